@@ -1,0 +1,52 @@
+# Sourced by scripts that run Windows programs under Wine.
+# Gives each build its own Wine prefix and a virtual X display.
+
+# wine_can_run_32bit: true when this machine can run 32-bit code, and so the
+# 32-bit Colmatron.exe itself. Some kernels are built or booted without
+# 32-bit emulation; then only 64-bit Windows programs run under Wine.
+wine_can_run_32bit() {
+  [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+# wine_use BUILD_DIR: exports WINEPREFIX (under BUILD_DIR) and the loader.
+wine_use() {
+  export WINEPREFIX="$1/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  if wine_can_run_32bit; then
+    export WINE_LOADER_CMD=wine
+    unset WINELOADER
+  else
+    export WINE_LOADER_CMD=/usr/lib/wine/wine64
+    export WINELOADER=/usr/lib/wine/wine64
+    export WINEARCH=win64
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINE_LOADER_CMD" wineboot -i >/dev/null 2>&1 || true
+    wineserver -w 2>/dev/null || true
+  fi
+}
+
+# xvfb_start: starts a virtual X display unless one is set and answering;
+# exports DISPLAY and XVFB_PID.
+xvfb_start() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  local n
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && return 0
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+xvfb_stop() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
