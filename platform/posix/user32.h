@@ -72,6 +72,7 @@ BOOL IsWindowEnabled(HWND hWnd);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 HWND GetParent(HWND hWnd);
+BOOL IsChild(HWND hWndParent, HWND hWnd);
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
@@ -132,6 +133,7 @@ BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
 BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
 LONG GetDialogBaseUnits();
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
@@ -291,6 +293,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 // ---- window data
 #define GWLP_WNDPROC (-4)
 #define GWLP_HINSTANCE (-6)
+#define GWLP_HWNDPARENT (-8)
 #define GWLP_ID (-12)
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
@@ -347,6 +350,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 // ---- dialogs
 #define IDOK 1
 #define IDCANCEL 2
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
@@ -399,6 +405,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 #define VK_F2 0x71
 #define VK_F3 0x72
 #define VK_F4 0x73
+#define VK_F10 0x79
 #define VK_PACKET 0xE7
 
 #include "platform/posix/user32_controls.h"

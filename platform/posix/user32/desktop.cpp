@@ -1,0 +1,106 @@
+// The seam to the front-ends: what they read to draw (the window list and
+// one WindowView per window), the screen size, the change counter and the
+// plugged-in front-end.
+#include <map>
+
+#include "platform/posix/system_classes.h"
+#include "platform/posix/user32/window_manager.h"
+
+namespace standin {
+namespace {
+
+SIZE screen{80, 25};
+uint64_t changes = 0;
+Frontend* frontend = nullptr;
+
+struct ClassView {
+    std::wstring name;
+    WindowKind kind;
+    ViewFiller filler;
+};
+
+std::vector<ClassView>& ClassViews()
+{
+    static std::vector<ClassView> views;
+    return views;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> out;
+    for (wm::Window* w : wm::TopLevels()) out.push_back(w->handle);
+    return out;
+}
+
+std::vector<HWND> ChildWindows(HWND parent)
+{
+    std::vector<HWND> out;
+    if (wm::Window* w = wm::Find(parent)) {
+        for (wm::Window* c : w->children) out.push_back(c->handle);
+    }
+    return out;
+}
+
+bool ViewWindow(HWND hwnd, WindowView& view)
+{
+    wm::Window* w = wm::Find(hwnd);
+    if (!w) return false;
+    view = WindowView{};
+    view.hwnd = hwnd;
+    view.kind = WindowKind::Other;
+    if (w->dialog) view.kind = w->dialog->messageBox ? WindowKind::MessageBox : WindowKind::Dialog;
+    view.style = w->style;
+    view.exStyle = w->exStyle;
+    GetWindowRect(hwnd, &view.window);
+    POINT origin = wm::ClientOriginOnScreen(w);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    view.client = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    view.text = w->text;
+    view.visible = wm::IsShown(w);
+    view.enabled = !(w->style & WS_DISABLED);
+    view.focused = wm::Focus() == hwnd;
+    view.active = !w->parent && wm::Active() == hwnd;
+    for (const ClassView& c : ClassViews()) {
+        if (wm::SameText(w->cls->name, c.name.c_str())) {
+            if (!w->dialog) view.kind = c.kind;
+            if (c.filler) c.filler(hwnd, view);
+            break;
+        }
+    }
+    return true;
+}
+
+void SetViewFiller(LPCWSTR className, WindowKind kind, ViewFiller filler)
+{
+    for (ClassView& c : ClassViews()) {
+        if (wm::SameText(c.name, className)) {
+            c.kind = kind;
+            c.filler = filler;
+            return;
+        }
+    }
+    ClassViews().push_back({className, kind, filler});
+}
+
+void SetScreenSize(int columns, int rows)
+{
+    screen = {columns > 0 ? columns : 1, rows > 0 ? rows : 1};
+    NoteChange();
+    std::vector<HWND> tops = TopLevelWindows();
+    for (HWND h : tops) {
+        if (wm::Window* w = wm::Find(h)) wm::KeepOnScreen(w);
+    }
+}
+
+SIZE ScreenSize() { return screen; }
+
+uint64_t ChangeCount() { return changes; }
+void NoteChange() { ++changes; }
+
+void SetFrontend(Frontend* f) { frontend = f; }
+Frontend* CurrentFrontend() { return frontend; }
+
+}  // namespace standin

@@ -1,0 +1,143 @@
+// Keyboard focus, the active (foreground) window and mouse capture.
+//
+// With one thread the active window is also the foreground window. When
+// activation moves, the window losing it gets WM_NCACTIVATE(FALSE) and
+// WM_ACTIVATE(WA_INACTIVE) while its focus is still in place (so a dialog
+// can remember it), then the new window gets WM_NCACTIVATE(TRUE) and
+// WM_ACTIVATE; DefWindowProcW then focuses the window itself, the dialog
+// class focuses its remembered control.
+#include "platform/posix/user32/window_manager.h"
+
+namespace standin::wm {
+namespace {
+
+HWND focus = nullptr;
+HWND active = nullptr;
+HWND capture = nullptr;
+
+}  // namespace
+
+HWND Focus() { return focus; }
+HWND Active() { return active; }
+
+void Activate(HWND hwnd, WORD how)
+{
+    if (hwnd == active) return;
+    HWND old = active;
+    if (old && Find(old)) {
+        SendMessageW(old, WM_NCACTIVATE, FALSE, 0);
+        SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
+    }
+    if (hwnd && !Find(hwnd)) hwnd = nullptr;
+    active = hwnd;
+    NoteChange();
+    if (hwnd) {
+        BringToTop(Find(hwnd));
+        SendMessageW(hwnd, WM_NCACTIVATE, TRUE, 0);
+        if (active == hwnd)
+            SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old && Find(old) ? old : nullptr));
+    }
+    // The focus never stays in a window that is not active.
+    if (active == hwnd && focus && !(hwnd && IsDescendant(hwnd, focus))) SetFocus(nullptr);
+}
+
+void ForgetWindow(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (!w) return;
+    if (capture && IsDescendant(hwnd, capture)) ReleaseCapture();
+    if (focus && IsDescendant(hwnd, focus)) {
+        Window* parent = w->parent;
+        SetFocus(parent ? parent->handle : nullptr);
+    }
+    if (active == hwnd) {
+        HWND next = nullptr;
+        if (w->owner && IsWindowVisible(w->owner)) {
+            next = w->owner;
+        } else {
+            for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it) {
+                if (*it != w && ((*it)->style & WS_VISIBLE) && !((*it)->style & WS_DISABLED)) {
+                    next = (*it)->handle;
+                    break;
+                }
+            }
+        }
+        Activate(next, WA_ACTIVE);
+    }
+}
+
+}  // namespace standin::wm
+
+using namespace standin::wm;
+
+HWND SetFocus(HWND hWnd)
+{
+    HWND prev = focus;
+    if (!hWnd) {
+        if (!prev) return nullptr;
+        focus = nullptr;
+        NoteChange();
+        SendMessageW(prev, WM_KILLFOCUS, 0, 0);
+        return prev;
+    }
+    Window* w = Find(hWnd);
+    if (!w) return nullptr;
+    // A window inside a disabled one cannot take the focus.
+    for (Window* p = w; p; p = p->parent) {
+        if (p->style & WS_DISABLED) return nullptr;
+    }
+    Window* top = TopLevelOf(w);
+    if (top->handle != active) {
+        Activate(top->handle, WA_ACTIVE);
+        if (!Find(hWnd) || active != top->handle) return nullptr;
+        prev = focus;
+    }
+    if (prev == hWnd) return prev;
+    focus = hWnd;
+    NoteChange();
+    if (prev && Find(prev)) SendMessageW(prev, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+    if (focus == hWnd && Find(hWnd)) SendMessageW(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(prev), 0);
+    return prev;
+}
+
+HWND GetFocus() { return focus; }
+
+HWND SetActiveWindow(HWND hWnd)
+{
+    HWND prev = active;
+    Window* w = Find(hWnd);
+    if (hWnd && (!w || w->parent)) return nullptr;
+    Activate(hWnd, WA_ACTIVE);
+    return prev;
+}
+
+BOOL SetForegroundWindow(HWND hWnd)
+{
+    Window* w = TopLevelOf(Find(hWnd));
+    if (!w) return FALSE;
+    Activate(w->handle, WA_ACTIVE);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() { return active; }
+HWND GetActiveWindow() { return active; }
+
+HWND SetCapture(HWND hWnd)
+{
+    HWND prev = capture;
+    if (hWnd && !Find(hWnd)) return prev;
+    capture = hWnd;
+    if (prev && prev != hWnd && Find(prev))
+        SendMessageW(prev, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+    return prev;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND prev = capture;
+    capture = nullptr;
+    if (prev && Find(prev)) SendMessageW(prev, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() { return capture; }

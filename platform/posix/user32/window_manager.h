@@ -1,0 +1,100 @@
+// The window manager's own model, shared by the files of user32: classes,
+// windows, focus and activation state, and the queue's hooks.
+//
+// One thread owns everything. A window procedure may destroy any window,
+// itself included, while it runs: code that calls a procedure looks the
+// window up again by its handle afterwards and never keeps a Window* across
+// the call.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/posix/desktop.h"
+
+namespace standin::wm {
+
+using standin::NoteChange;
+
+struct WindowClass {
+    std::wstring name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cbWndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HBRUSH background = nullptr;
+};
+
+// What the dialog manager keeps for a dialog besides its window bytes.
+struct DialogState {
+    HFONT font = nullptr;       // WM_SETFONT / WM_GETFONT
+    HFONT ownFont = nullptr;    // made from the template; deleted with the dialog
+    HWND savedFocus = nullptr;  // the control to focus on the next activation
+    WORD defId = 0;             // DM_SETDEFID
+    bool hasDefId = false;
+    bool messageBox = false;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    const WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    Window* parent = nullptr;  // null for top-level windows
+    HWND owner = nullptr;      // top-level windows only
+    std::vector<Window*> children;  // creation order
+    RECT rect{};                    // window rectangle, parent's client coordinates (screen for top-level)
+    std::wstring text;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    std::vector<unsigned char> extra;  // cbWndExtra bytes
+    bool destroying = false;
+    std::unique_ptr<DialogState> dialog;
+};
+
+// ---- lookup and tree (windows.cpp)
+Window* Find(HWND hwnd);        // null for handles of dead windows
+Window* TopLevelOf(Window* w);  // the window itself when it is top-level
+bool IsDescendant(HWND ancestor, HWND hwnd);  // hwnd is ancestor or inside it
+std::vector<Window*>& TopLevels();             // bottom of the z-order first
+const WindowClass* FindClass(LPCWSTR name);
+void EnsureSystemClasses();
+RECT ClientRectInWindow(const Window* w);  // client area inside the window rectangle
+POINT ClientOriginOnScreen(const Window* w);
+bool IsShown(const Window* w);  // the window and its ancestors are visible
+void BringToTop(Window* w);
+void KeepOnScreen(Window* w);
+bool SameText(const std::wstring& a, LPCWSTR b);  // case-insensitive, as class names compare
+
+// ---- queue (message_queue.cpp)
+void DropMessagesFor(HWND hwnd);
+DWORD Now();  // milliseconds of a steady clock, the time of messages and timers
+void PostInput(const MSG& msg);
+void SleepOneMillisecond();
+
+// ---- timers (timers.cpp)
+void KillTimersOf(HWND hwnd);
+bool TakeDueTimer(HWND filter, MSG& msg, bool remove);  // false when no timer is due
+bool IsTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);
+
+// ---- focus and activation (focus.cpp)
+void Activate(HWND hwnd, WORD how);  // makes hwnd the active window (null: none)
+void ForgetWindow(HWND hwnd);        // a window is going away: move focus, activation, capture
+HWND Focus();
+HWND Active();
+
+// ---- input (input.cpp)
+void NoteKeyTaken(const MSG& msg);  // the synchronous key state follows the messages taken
+HWND KeyTarget(UINT& message);      // where a key goes now, and as which message
+POINT CursorPos();
+
+// ---- dialogs (dialog.cpp)
+DialogState* DialogOf(HWND hwnd);
+void SetDialogFocus(HWND dlg, HWND control);
+
+}  // namespace standin::wm
