@@ -1,0 +1,65 @@
+// Turns what ncurses reads from the terminal (characters and key codes, one
+// wget_wch() result at a time) into the input a person gave: keys with their
+// modifiers, typed characters, mouse buttons, resizes and the close request.
+//
+// ncurses does the terminal-specific work (terminfo, escape sequences, mouse
+// reports); this adds what it leaves to the program: an Esc directly followed
+// by a key is that key with Alt held, Ctrl+C is a request to close, and the
+// terminal's own names for Alt+Down and Alt+F4 are recognised.
+#pragma once
+
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace standin::terminal {
+
+enum class InputKind { Key, Char, Mouse, Resize, Close };
+
+struct InputEvent {
+    InputKind kind = InputKind::Key;
+    WORD vk = 0;  // Key: pressed and released with the modifiers held
+    bool shift = false;
+    bool alt = false;
+    char32_t ch = 0;  // Char: a typed character
+    int x = 0;        // Mouse: the left button changed at this cell
+    int y = 0;
+    bool down = false;
+    bool operator==(const InputEvent&) const = default;
+};
+
+InputEvent KeyEvent(WORD vk, bool shift = false, bool alt = false);
+InputEvent CharEvent(char32_t ch);
+InputEvent MouseEvent(int x, int y, bool down);
+InputEvent SimpleEvent(InputKind kind);
+
+// Key codes ncurses gives only for the terminal in use (extended terminfo
+// names such as kDN3 for Alt+Down); 0 when the terminal has none.
+struct ExtendedKeys {
+    int altDown = 0;
+    int altUp = 0;
+};
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(ExtendedKeys extended = {}) : extended_(extended) {}
+
+    // One result of wget_wch(): isKeyCode is true for KEY_CODE_YES.
+    void Feed(bool isKeyCode, int code);
+    // A mouse report (from getmouse()) at a cell.
+    void FeedMouse(int x, int y, unsigned long buttonState);
+    // Nothing more is pending: an Esc still waiting for a key is the Esc key.
+    void Flush();
+    // The events decoded so far, in order; the decoder forgets them.
+    std::vector<InputEvent> Take();
+
+private:
+    void Emit(InputEvent event);
+    void Key(WORD vk, bool shift = false, bool alt = false);
+
+    ExtendedKeys extended_;
+    bool escPending_ = false;
+    std::vector<InputEvent> events_;
+};
+
+}  // namespace standin::terminal

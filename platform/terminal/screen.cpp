@@ -1,0 +1,124 @@
+#include "platform/terminal/screen.h"
+
+#include <algorithm>
+
+namespace standin::terminal {
+
+Screen::Screen(int columns, int rows)
+    : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)), cells_(size_t(columns_) * size_t(rows_))
+{
+}
+
+void Screen::Put(int x, int y, char32_t ch, Style style)
+{
+    if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return;
+    Cell& cell = cells_[size_t(y) * size_t(columns_) + size_t(x)];
+    // Overwriting half of a double-width character blanks its other half,
+    // so no orphan half is left on the screen.
+    if (cell.ch == kWideTail && x > 0) cells_[size_t(y) * size_t(columns_) + size_t(x - 1)].ch = U' ';
+    if (cell.ch != kWideTail && CharWidth(cell.ch) == 2 && x + 1 < columns_) {
+        cells_[size_t(y) * size_t(columns_) + size_t(x + 1)].ch = U' ';
+    }
+    cell.ch = ch;
+    cell.style = style;
+}
+
+void Screen::Fill(const RECT& r, char32_t ch, Style style)
+{
+    const int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, columns_);
+    const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, rows_);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) Put(x, y, ch, style);
+}
+
+int Screen::Text(int x, int y, std::u32string_view text, Style style, int left, int right)
+{
+    right = std::min(right, columns_);
+    left = std::max(left, 0);
+    for (char32_t ch : text) {
+        const int width = CharWidth(ch);
+        if (width == 0) continue;  // a cell holds one character; combining marks are left out
+        if (x + width > right) break;
+        if (x >= left) {
+            Put(x, y, ch, style);
+            if (width == 2) Put(x + 1, y, kWideTail, style);
+        }
+        x += width;
+    }
+    return x;
+}
+
+void Screen::Restyle(int x, int y, Style style)
+{
+    if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return;
+    cells_[size_t(y) * size_t(columns_) + size_t(x)].style = style;
+}
+
+std::u32string FromUtf16(std::wstring_view units)
+{
+    std::u32string out;
+    out.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char32_t u = char32_t(units[i]) & 0xFFFF;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size()) {
+            const char32_t low = char32_t(units[i + 1]) & 0xFFFF;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        // A lone surrogate cannot be shown; it stands as the replacement character.
+        out.push_back(u >= 0xD800 && u <= 0xDFFF ? U'\uFFFD' : u);
+    }
+    return out;
+}
+
+std::string ToUtf8(std::u32string_view text)
+{
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+int CharWidth(char32_t c)
+{
+    if (c < 0x300) return c < 0x20 ? 0 : 1;
+    if ((c >= 0x300 && c <= 0x36F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x20D0 && c <= 0x20FF) ||
+        (c >= 0xFE00 && c <= 0xFE0F)) {
+        return 0;
+    }
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+                      (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+                      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+                      (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+int TextWidth(std::u32string_view text)
+{
+    int width = 0;
+    for (char32_t c : text) width += CharWidth(c);
+    return width;
+}
+
+}  // namespace standin::terminal

@@ -1,0 +1,113 @@
+// Keys as a terminal sends them (raw bytes into a pseudo-terminal, decoded
+// by ncurses and the front-end) become the keys, characters and clicks a
+// person gave.
+#include <clocale>
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "platform/terminal/terminal_frontend.h"
+#include "tests/terminal/pseudo_terminal.h"
+
+namespace standin::terminal {
+namespace {
+
+std::string Describe(const std::vector<InputEvent>& events)
+{
+    std::string text;
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputKind::Key:
+            text += std::string(e.shift ? "Shift+" : "") + (e.alt ? "Alt+" : "") + "vk" + std::to_string(e.vk);
+            break;
+        case InputKind::Char: text += "char" + std::to_string(unsigned(e.ch)); break;
+        case InputKind::Mouse:
+            text += "mouse" + std::to_string(e.x) + "," + std::to_string(e.y) + (e.down ? "down" : "up");
+            break;
+        case InputKind::Resize: text += "resize"; break;
+        case InputKind::Close: text += "close"; break;
+        }
+        text += " ";
+    }
+    return text;
+}
+
+class KeyDecoding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Typed text arrives in UTF-8 only where the locale says so.
+        setlocale(LC_CTYPE, "C.UTF-8");
+        ASSERT_TRUE(terminal_.Ok());
+        std::string error;
+        // An xterm: the terminal type most terminals (and tmux's outside) claim.
+        ASSERT_TRUE(frontend_.Open(terminal_.In(), terminal_.Out(), "xterm-256color", error)) << error;
+        terminal_.Drain();
+    }
+    void TearDown() override
+    {
+        frontend_.Shutdown();
+        setlocale(LC_CTYPE, "C");
+    }
+
+    std::vector<InputEvent> Press(const std::string& bytes)
+    {
+        terminal_.Type(bytes);
+        EXPECT_TRUE(terminal_.WaitForInput());
+        return frontend_.ReadInput();
+    }
+
+    PseudoTerminal terminal_;
+    TerminalFrontend frontend_;
+};
+
+TEST_F(KeyDecoding, TerminalBytesBecomeTheKeysAPersonPressed)
+{
+    const std::string F4 = Describe({KeyEvent(VK_F4)});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<InputEvent> expected;
+    } cases[] = {
+        {"Tab", "\t", {KeyEvent(VK_TAB)}},
+        {"Shift+Tab", "\x1b[Z", {KeyEvent(VK_TAB, true)}},
+        {"Enter", "\r", {KeyEvent(VK_RETURN)}},
+        {"Esc alone", "\x1b", {KeyEvent(VK_ESCAPE)}},
+        {"Space", " ", {KeyEvent(VK_SPACE)}},
+        {"arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {KeyEvent(VK_UP), KeyEvent(VK_DOWN), KeyEvent(VK_RIGHT), KeyEvent(VK_LEFT)}},
+        {"Home and End", "\x1bOH\x1bOF", {KeyEvent(VK_HOME), KeyEvent(VK_END)}},
+        {"Backspace", "\x7f", {KeyEvent(VK_BACK)}},
+        {"Ctrl+H as Backspace", "\x08", {KeyEvent(VK_BACK)}},
+        {"Delete", "\x1b[3~", {KeyEvent(VK_DELETE)}},
+        {"F4", "\x1bOS", {KeyEvent(VK_F4)}},
+        {"Alt+Down", "\x1b[1;3B", {KeyEvent(VK_DOWN, false, true)}},
+        {"Alt+Down, Esc-prefixed", "\x1b\x1bOB", {KeyEvent(VK_DOWN, false, true)}},
+        {"Alt+F4", "\x1b[1;3S", {KeyEvent(VK_F4, false, true)}},
+        {"Alt+F4, Esc-prefixed", "\x1b\x1bOS", {KeyEvent(VK_F4, false, true)}},
+        {"Ctrl+C asks to close", "\x03", {SimpleEvent(InputKind::Close)}},
+        {"text in UTF-8", "a\xc3\xb1\xe2\x82\xac\xf0\x9f\x98\x80",
+         {CharEvent(U'a'), CharEvent(U'ñ'), CharEvent(U'€'), CharEvent(U'\U0001F600')}},
+        {"Esc then a key later", "\x1b\x1b", {KeyEvent(VK_ESCAPE), KeyEvent(VK_ESCAPE)}},
+        {"a click", "\x1b[<0;11;6M\x1b[<0;11;6m", {MouseEvent(10, 5, true), MouseEvent(10, 5, false)}},
+        {"two clicks and a key", "\x1b[<0;1;1M\x1b[<0;1;1m\x1b[<0;80;25M\x1b[<0;80;25m\t",
+         {MouseEvent(0, 0, true), MouseEvent(0, 0, false), MouseEvent(79, 24, true), MouseEvent(79, 24, false),
+          KeyEvent(VK_TAB)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(Press(c.bytes)), Describe(c.expected)) << c.what;
+    }
+}
+
+TEST_F(KeyDecoding, ResizeIsReportedWithTheNewSize)
+{
+    EXPECT_EQ(frontend_.Size().cx, 80);
+    EXPECT_EQ(frontend_.Size().cy, 25);
+    terminal_.Resize(100, 30);
+    raise(SIGWINCH);  // the kernel sends it only to the terminal's own processes
+    EXPECT_EQ(Describe(frontend_.ReadInput()), Describe({SimpleEvent(InputKind::Resize)}));
+    EXPECT_EQ(frontend_.Size().cx, 100);
+    EXPECT_EQ(frontend_.Size().cy, 30);
+}
+
+}  // namespace
+}  // namespace standin::terminal
