@@ -236,19 +236,13 @@ void Painter::PaintTopLevel(const WindowTree& tree)
     const bool framed = client.left > w.left && client.right < w.right && client.bottom < w.bottom && client.top > w.top;
     if (framed) c.Box(w, view.active ? kDoubleBox : kSingleBox, view.active ? kFrameActive : kFrameInactive);
 
-    if ((view.style & WS_CAPTION) == WS_CAPTION) {
-        const std::u32string title = FromUtf16(view.text);
+    if (framed && (view.style & WS_CAPTION) == WS_CAPTION) {
+        // The top edge is the caption bar, with the title set into its line.
         const Style caption = view.active ? kCaptionActive : kCaptionInactive;
-        const int inner = framed ? 1 : 0;
-        if (client.top - w.top > inner) {
-            // Caption rows between the top edge and the client area.
-            const RECT bar{w.left + inner, w.top + inner, w.right - inner, client.top};
-            c.Fill(bar, U' ', caption);
-            c.Text(bar.left + 1, bar.top, title, caption, bar.right - 1);
-        } else if (framed) {
-            // No room of its own: the title sits in the top edge.
-            c.Text(w.left + 2, w.top, U" " + title + U" ", caption, w.right - 2);
+        for (int x = w.left; x < w.right; ++x) {
+            if (c.Inside(x, w.top)) screen.Restyle(x, w.top, caption);
         }
+        c.Text(w.left + 2, w.top, U" " + FromUtf16(view.text) + U" ", caption, w.right - 2);
     }
     PaintChildren(tree, Intersect(client, c.clip));
 }

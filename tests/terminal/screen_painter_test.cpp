@@ -25,12 +25,13 @@ WindowView View(WindowKind kind, RECT window, const wchar_t* text, DWORD style =
     return view;
 }
 
-// A dialog with a one-cell frame and a one-row caption bar around its client
-// area, which starts at (x, y).
+// A dialog as the window manager lays it out: a frame of one cell around
+// its client area, which starts at (x, y); the caption bar is the frame's
+// top row.
 WindowTree Dialog(int x, int y, int columns, int rows, const wchar_t* title, bool active = true)
 {
     WindowTree tree;
-    tree.view = View(WindowKind::Dialog, RECT{x - 1, y - 2, x + columns + 1, y + rows + 1}, title,
+    tree.view = View(WindowKind::Dialog, RECT{x - 1, y - 1, x + columns + 1, y + rows + 1}, title,
                      WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE);
     tree.view.client = RECT{x, y, x + columns, y + rows};
     tree.view.active = active;
@@ -93,9 +94,8 @@ std::string Rows(const Screen& screen, int first, int count)
 
 TEST(ScreenPainter, DrawsTheDialogWithEachControlWhereItsRectangleIs)
 {
-    const Screen screen = PaintDesktop(SIZE{60, 20}, {ProgramLikeDialog(4, 2)});
-    ExpectScreen(screen, R"(   ╔══════════════════════════════════════════════════╗
-   ║ Colmatron Profesional                            ║
+    const Screen screen = PaintDesktop(SIZE{60, 20}, {ProgramLikeDialog(4, 1)});
+    ExpectScreen(screen, R"(   ╔═ Colmatron Profesional ══════════════════════════╗
    ║         Capacidad del fichero colmatron          ║
    ║                                                  ║
    ║001 Gbyte                                        ▼║
@@ -114,38 +114,38 @@ TEST(ScreenPainter, DrawsTheDialogWithEachControlWhereItsRectangleIs)
    ╚══════════════════════════════════════════════════╝
 
 
+
 )");
     // The caret stands after the name, in the focused edit box.
     EXPECT_TRUE(screen.caretVisible);
     EXPECT_EQ(screen.caret.x, 4 + 11);
-    EXPECT_EQ(screen.caret.y, 2 + 6);
+    EXPECT_EQ(screen.caret.y, 1 + 6);
     // The caption bar of the active window, and every text in bold: the
     // fonts are bold. The clock is white on black over its whole rectangle.
-    EXPECT_EQ(screen.At(5, 1).style.bg, Colour::Blue);
-    EXPECT_TRUE(screen.At(13, 2).style.attributes & Bold);
+    EXPECT_EQ(screen.At(5, 0).style.bg, Colour::Blue);
+    EXPECT_TRUE(screen.At(13, 1).style.attributes & Bold);
     for (int x = 4 + 24; x < 4 + 43; ++x) {
-        EXPECT_EQ(screen.At(x, 2 + 10).style.bg, Colour::Black) << "column " << x;
-        EXPECT_EQ(screen.At(x, 2 + 9).style.bg, Colour::Black) << "column " << x;
+        EXPECT_EQ(screen.At(x, 1 + 10).style.bg, Colour::Black) << "column " << x;
+        EXPECT_EQ(screen.At(x, 1 + 9).style.bg, Colour::Black) << "column " << x;
     }
-    EXPECT_EQ(screen.At(4 + 30, 2 + 9).style.fg, Colour::White);
+    EXPECT_EQ(screen.At(4 + 30, 1 + 9).style.fg, Colour::White);
 }
 
 TEST(ScreenPainter, DroppedListGoesOverEverythingWithTheHotItemMarked)
 {
-    WindowTree dialog = ProgramLikeDialog(4, 2);
+    WindowTree dialog = ProgramLikeDialog(4, 1);
     WindowView& combo = dialog.children[2].view;
     ASSERT_EQ(combo.kind, WindowKind::ComboBox);
     combo.items = {L"001 Gbyte", L"002 Gbyte", L"003 Gbyte", L"004 Gbyte", L"005 Gbyte"};
     combo.dropped = true;
-    combo.list = RECT{4, 5, 54, 8};  // three rows under the edit field
+    combo.list = RECT{4, 4, 54, 7};  // three rows under the edit field
     combo.topIndex = 1;
     combo.hotItem = 2;
     // A window above the dialog does not hide the list either, but it
     // hides the caret of the edit box under it.
-    WindowTree other = Dialog(10, 7, 20, 3, L"Other", false);
+    WindowTree other = Dialog(10, 6, 20, 3, L"Other", false);
     const Screen screen = PaintDesktop(SIZE{60, 20}, {dialog, other});
-    ExpectScreen(screen, R"(   ╔══════════════════════════════════════════════════╗
-   ║ Colmatron Profesional                            ║
+    ExpectScreen(screen, R"(   ╔═ Colmatron Profesional ══════════════════════════╗
    ║         Capacidad del fichero colmatron          ║
    ║                                                  ║
    ║001 Gbyte                                        ▼║
@@ -164,9 +164,10 @@ TEST(ScreenPainter, DroppedListGoesOverEverythingWithTheHotItemMarked)
    ╚══════════════════════════════════════════════════╝
 
 
+
 )");
-    EXPECT_EQ(screen.At(10, 6).style.bg, Colour::Blue);  // the hot item
-    EXPECT_EQ(screen.At(10, 5).style.bg, Colour::Cyan);
+    EXPECT_EQ(screen.At(10, 5).style.bg, Colour::Blue);  // the hot item
+    EXPECT_EQ(screen.At(10, 4).style.bg, Colour::Cyan);
     EXPECT_FALSE(screen.caretVisible);
 }
 
@@ -272,27 +273,38 @@ TEST(ScreenPainter, TooSmallScreenShowsANoticeInsteadOfTheWindow)
                          "\n"
                          "\n"
                          "      Terminal too small\n"
-                         "        (needs 52x18)\n"
+                         "        (needs 52x17)\n"
                          "\n"
                          "\n"
                          "\n");
     EXPECT_FALSE(screen.caretVisible);
     // Just large enough: the window again.
-    EXPECT_EQ(ScreenLines(PaintDesktop(SIZE{52, 18}, {ProgramLikeDialog(1, 2)}))[1],
-              "║ Colmatron Profesional                            ║");
+    EXPECT_EQ(ScreenLines(PaintDesktop(SIZE{52, 17}, {ProgramLikeDialog(1, 1)}))[0],
+              "╔═ Colmatron Profesional ══════════════════════════╗");
 }
 
-TEST(ScreenPainter, TitleSitsInTheTopEdgeWhenTheFrameHasNoCaptionRow)
+TEST(ScreenPainter, MessageBoxIsDrawnOverTheWindowBelowIt)
 {
-    WindowTree box = Dialog(2, 1, 20, 2, L"Aviso", true);
+    WindowTree box = Dialog(6, 3, 20, 3, L"Aviso", true);
     box.view.kind = WindowKind::MessageBox;
-    box.view.window.top = 0;  // the client area starts right under the top edge
-    WindowView text = View(WindowKind::Static, RECT{0, 0, 20, 1}, L"Hola", WS_CHILD | WS_VISIBLE | SS_CENTER);
-    Add(box, text);
-    ExpectScreen(PaintDesktop(SIZE{24, 4}, {box}), " ╔═ Aviso ════════════╗\n"
-                                                  " ║        Hola        ║\n"
-                                                  " ║                    ║\n"
-                                                  " ╚════════════════════╝\n");
+    Add(box, View(WindowKind::Static, RECT{0, 0, 20, 1}, L"Hola", WS_CHILD | WS_VISIBLE | SS_CENTER | 0x80));
+    WindowView ok = View(WindowKind::Button, RECT{7, 2, 13, 3}, L"OK");
+    ok.focused = true;
+    Add(box, ok);
+    WindowTree below = Dialog(1, 1, 30, 7, L"Below", false);
+    const Screen screen = PaintDesktop(SIZE{34, 10}, {below, box});
+    ExpectScreen(screen, "┌─ Below ──────────────────────┐\n"
+                         "│                              │\n"
+                         "│    ╔═ Aviso ════════════╗    │\n"
+                         "│    ║        Hola        ║    │\n"
+                         "│    ║                    ║    │\n"
+                         "│    ║       > OK <       ║    │\n"
+                         "│    ╚════════════════════╝    │\n"
+                         "│                              │\n"
+                         "└──────────────────────────────┘\n"
+                         "\n");
+    EXPECT_EQ(screen.At(8, 2).style.bg, Colour::Blue);    // the active caption
+    EXPECT_EQ(screen.At(3, 0).style.bg, Colour::Black);   // the inactive one
 }
 
 }  // namespace
