@@ -38,6 +38,10 @@ void InitCommonControls();
 #define PBM_SETRANGE32 (WM_USER + 6)
 #define PBM_GETRANGE (WM_USER + 7)
 #define PBM_GETPOS (WM_USER + 8)
+typedef struct {
+    int iLow;
+    int iHigh;
+} PBRANGE, *PPBRANGE;
 #define CCM_FIRST 0x2000
 #define CCM_SETUNICODEFORMAT (CCM_FIRST + 5)
 #define CCM_GETUNICODEFORMAT (CCM_FIRST + 6)

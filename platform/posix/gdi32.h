@@ -22,6 +22,13 @@ typedef struct tagLOGFONTW {
     WCHAR lfFaceName[LF_FACESIZE];
 } LOGFONTW, *LPLOGFONTW;
 
+typedef struct tagLOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+} LOGBRUSH;
+#define BS_SOLID 0
+
 #define FW_NORMAL 400
 #define FW_BOLD 700
 #define ANSI_CHARSET 0
