@@ -1,0 +1,527 @@
+// COMBOBOX with CBS_DROPDOWN: an edit field (a real EDIT child, id 1001,
+// that holds the focus for the box) and a list that drops down below it.
+//
+// The rules for the selection follow what the box does under Wine:
+// - typing in the edit field while the list is closed clears the selection
+//   (whatever was typed, even a whole item's text); while it is dropped, the
+//   first item that begins with the typed text becomes the selection;
+// - dropping the list selects the first item that begins with the edit
+//   field's text, and shows that item's whole text;
+// - the arrows move the selection whether or not the list is dropped; from
+//   no selection they land on the item the last search or choice left them at;
+// - Enter and Esc close a dropped list and keep the selection either way.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/posix/controls/combo_sort_order.h"
+#include "platform/posix/controls/control_common.h"
+#include "platform/posix/system_classes.h"
+
+namespace standin::controls {
+namespace {
+
+constexpr int kEditId = 1001;
+constexpr int kArrowWidth = 1;  // the arrow button: one cell at the right end
+constexpr int kBoxHeight = 1;   // the closed box: one row
+
+struct Item {
+    std::wstring text;
+    LPARAM data = 0;
+};
+
+struct Combo {
+    std::vector<Item> items;
+    int sel = -1;
+    int caret = -1;  // where the arrows start from when nothing is selected
+    bool dropped = false;
+    int dropHeight = 0;  // the height given at creation: box and list together
+    int topIndex = 0;
+    int hotItem = -1;
+    HWND edit = nullptr;
+    HFONT font = nullptr;
+    bool settingEdit = false;  // the box itself is changing the edit field
+};
+
+std::map<HWND, Combo> combos;
+
+Combo* Find(HWND hwnd)
+{
+    auto it = combos.find(hwnd);
+    return it == combos.end() ? nullptr : &it->second;
+}
+
+int Count(const Combo& c) { return static_cast<int>(c.items.size()); }
+
+int VisibleRows(const Combo& c)
+{
+    const int rows = (c.dropHeight - kBoxHeight) / kRowHeight;
+    return std::max(1, std::min(Count(c), rows));
+}
+
+void ShowInList(Combo& c, int index)
+{
+    if (index < 0) return;
+    const int rows = VisibleRows(c);
+    if (index < c.topIndex) c.topIndex = index;
+    if (index >= c.topIndex + rows) c.topIndex = index - rows + 1;
+    c.topIndex = std::clamp(c.topIndex, 0, std::max(0, Count(c) - rows));
+}
+
+std::wstring EditText(const Combo& c)
+{
+    const int n = GetWindowTextLengthW(c.edit);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(c.edit, text.data(), n + 1);
+    text.resize(static_cast<size_t>(std::max(0, got)));
+    return text;
+}
+
+// Changes the edit field without the box hearing it as typing.
+void SetEditText(HWND hwnd, const std::wstring& text)
+{
+    Combo* c = Find(hwnd);
+    if (!c || !c->edit) return;
+    c->settingEdit = true;
+    HWND edit = c->edit;
+    SetWindowTextW(edit, text.c_str());
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    if ((c = Find(hwnd))) c->settingEdit = false;
+}
+
+// The first item after start (wrapping round) whose text begins with, or
+// with exact is, the given text, ignoring case; -1 when none. An empty text
+// matches nothing.
+int FindItem(const Combo& c, int start, const std::wstring& text, bool exact)
+{
+    const int n = Count(c);
+    if (text.empty() || n == 0) return -1;
+    if (start < -1 || start >= n) start = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = (start + k) % n;
+        const std::wstring& item = c.items[i].text;
+        if (exact ? SameTextIgnoringCase(item, text) : StartsWithIgnoringCase(item, text)) return i;
+    }
+    return -1;
+}
+
+// Selects an item (or none) and shows it in the edit field.
+void Select(HWND hwnd, Combo& c, int index)
+{
+    c.sel = index;
+    if (index >= 0) {
+        c.caret = index;
+        ShowInList(c, index);
+    }
+    NoteChange();
+    SetEditText(hwnd, index >= 0 ? c.items[index].text : std::wstring());
+}
+
+void Open(HWND hwnd)
+{
+    Combo* c = Find(hwnd);
+    if (!c || c->dropped) return;
+    NotifyParent(hwnd, CBN_DROPDOWN);
+    if (!(c = Find(hwnd))) return;
+    const int match = FindItem(*c, -1, EditText(*c), false);
+    if (match >= 0) Select(hwnd, *c, match);
+    else c->caret = c->sel;
+    if (!(c = Find(hwnd))) return;
+    c->dropped = true;
+    c->hotItem = c->sel;
+    ShowInList(*c, c->sel);
+    SetCapture(hwnd);
+    NoteChange();
+}
+
+// Closes a dropped list: CBN_SELENDOK (or CBN_SELENDCANCEL), then CBN_CLOSEUP.
+void Close(HWND hwnd, bool ok)
+{
+    Combo* c = Find(hwnd);
+    if (!c || !c->dropped) return;
+    c->dropped = false;
+    c->hotItem = -1;
+    NoteChange();
+    if (GetCapture() == hwnd) ReleaseCapture();
+    NotifyParent(hwnd, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    NotifyParent(hwnd, CBN_CLOSEUP);
+}
+
+// Up, Down, Page Up, Page Down: dropped, the selection moves and CBN_SELCHANGE
+// follows; closed, the box also says CBN_SELENDOK first, as Windows does.
+void MoveSelection(HWND hwnd, Combo& c, int delta)
+{
+    const int n = Count(c);
+    if (n == 0) return;
+    int to;
+    if (c.sel < 0) to = c.caret >= 0 ? c.caret : 0;
+    else to = std::clamp(c.sel + delta, 0, n - 1);
+    const bool dropped = c.dropped;
+    if (dropped && to == c.sel) return;
+    Select(hwnd, c, to);
+    if (!dropped) NotifyParent(hwnd, CBN_SELENDOK);
+    NotifyParent(hwnd, CBN_SELCHANGE);
+}
+
+LRESULT KeyDown(HWND hwnd, Combo& c, WPARAM vk)
+{
+    const int page = std::max(1, VisibleRows(c) - 1);
+    switch (vk) {
+    case VK_F4:
+        if (c.dropped) Close(hwnd, true);
+        else Open(hwnd);
+        return 0;
+    case VK_DOWN: MoveSelection(hwnd, c, 1); return 0;
+    case VK_UP: MoveSelection(hwnd, c, -1); return 0;
+    case VK_NEXT: MoveSelection(hwnd, c, page); return 0;
+    case VK_PRIOR: MoveSelection(hwnd, c, -page); return 0;
+    case VK_RETURN:
+        Close(hwnd, true);
+        return 0;
+    case VK_ESCAPE:
+        Close(hwnd, false);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, WM_KEYDOWN, vk, 0);
+    }
+}
+
+// Where a point of the box's client area falls: the list's item, or -1.
+int ItemAt(const Combo& c, HWND hwnd, int x, int y)
+{
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    if (!c.dropped || x < 0 || x >= rc.right || y < rc.bottom) return -1;
+    const int row = (y - rc.bottom) / kRowHeight;
+    if (row >= VisibleRows(c)) return -1;
+    const int index = c.topIndex + row;
+    return index < Count(c) ? index : -1;
+}
+
+void MouseDown(HWND hwnd, Combo& c, int x, int y)
+{
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    const bool onBox = x >= 0 && x < rc.right && y >= 0 && y < rc.bottom;
+    if (!c.dropped) {
+        if (!onBox || !IsWindowEnabled(hwnd)) return;
+        SetFocus(hwnd);
+        Open(hwnd);
+        return;
+    }
+    const int item = ItemAt(c, hwnd, x, y);
+    if (item < 0) {
+        Close(hwnd, false);  // on the box, the arrow, or anywhere else
+        return;
+    }
+    Select(hwnd, c, item);
+    Close(hwnd, true);
+    NotifyParent(hwnd, CBN_SELCHANGE);
+}
+
+// Typing in the edit field: see the rules at the top of this file.
+void EditChanged(HWND hwnd, Combo& c)
+{
+    const int match = FindItem(c, -1, EditText(c), false);
+    if (c.dropped) {
+        c.sel = match;
+        ShowInList(c, match);
+    } else {
+        c.sel = -1;
+    }
+    c.caret = match;
+    NoteChange();
+    NotifyParent(hwnd, CBN_EDITCHANGE);
+}
+
+void EditNotification(HWND hwnd, Combo& c, int code)
+{
+    switch (code) {
+    case EN_UPDATE:
+        if (!c.settingEdit) NotifyParent(hwnd, CBN_EDITUPDATE);
+        break;
+    case EN_CHANGE:
+        if (!c.settingEdit) EditChanged(hwnd, c);
+        break;
+    case EN_SETFOCUS:
+        NoteChange();
+        NotifyParent(hwnd, CBN_SETFOCUS);
+        break;
+    case EN_KILLFOCUS:
+        NoteChange();
+        Close(hwnd, false);
+        if (Find(hwnd)) NotifyParent(hwnd, CBN_KILLFOCUS);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT AddItem(Combo& c, int at, LPCWSTR text)
+{
+    if (!text) text = L"";
+    if (at < 0) at = Count(c);
+    if (at > Count(c)) return CB_ERR;
+    c.items.insert(c.items.begin() + at, Item{text, 0});
+    if (c.sel >= at) ++c.sel;
+    if (c.caret >= at) ++c.caret;
+    NoteChange();
+    return at;
+}
+
+// The sorted place of a text: before the first item that sorts after it or
+// equal to it.
+int SortedPlace(const Combo& c, LPCWSTR text)
+{
+    const std::wstring t = text ? text : L"";
+    int i = 0;
+    while (i < Count(c) && CompareForSort(c.items[i].text, t) < 0) ++i;
+    return i;
+}
+
+LRESULT CopyItem(const Combo& c, int index, LPWSTR out)
+{
+    if (index < 0 || index >= Count(c) || !out) return CB_ERR;
+    const std::wstring& text = c.items[index].text;
+    std::copy(text.begin(), text.end(), out);
+    out[text.size()] = L'\0';
+    return static_cast<LRESULT>(text.size());
+}
+
+LRESULT ListMessage(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const int index = static_cast<int>(wParam);
+    auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    switch (msg) {
+    case CB_ADDSTRING: {
+        const bool sorted = GetWindowLongW(hwnd, GWL_STYLE) & CBS_SORT;
+        return AddItem(c, sorted ? SortedPlace(c, text) : Count(c), text);
+    }
+    case CB_INSERTSTRING:
+        return AddItem(c, index, text);
+    case CB_DELETESTRING:
+        if (index < 0 || index >= Count(c)) return CB_ERR;
+        c.items.erase(c.items.begin() + index);
+        if (c.sel == index) c.sel = -1;
+        else if (c.sel > index) --c.sel;
+        if (c.caret > index || c.caret >= Count(c)) --c.caret;
+        c.topIndex = std::clamp(c.topIndex, 0, std::max(0, Count(c) - 1));
+        NoteChange();
+        return Count(c);
+    case CB_RESETCONTENT:
+        c.items.clear();
+        c.sel = c.caret = -1;
+        c.topIndex = 0;
+        NoteChange();
+        SetEditText(hwnd, L"");
+        return CB_OKAY;
+    case CB_GETCOUNT:
+        return Count(c);
+    case CB_GETCURSEL:
+        return c.sel;
+    case CB_SETCURSEL:
+        // -1 clears the selection and the edit field; an index past the end
+        // is refused and changes nothing (as under Wine).
+        if (index == -1) {
+            Select(hwnd, c, -1);
+            return CB_ERR;
+        }
+        if (index < 0 || index >= Count(c)) return CB_ERR;
+        Select(hwnd, c, index);
+        return index;
+    case CB_GETLBTEXTLEN:
+        if (index < 0 || index >= Count(c)) return CB_ERR;
+        return static_cast<LRESULT>(c.items[index].text.size());
+    case CB_GETLBTEXT:
+        return CopyItem(c, index, reinterpret_cast<LPWSTR>(lParam));
+    case CB_GETITEMDATA:
+        if (index < 0 || index >= Count(c)) return CB_ERR;
+        return c.items[index].data;
+    case CB_SETITEMDATA:
+        if (index < 0 || index >= Count(c)) return CB_ERR;
+        c.items[index].data = lParam;
+        return CB_OKAY;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return FindItem(c, index, text ? text : L"", msg == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        const int found = FindItem(c, index, text ? text : L"", false);
+        if (found >= 0) Select(hwnd, c, found);
+        return found;
+    }
+    case CB_GETITEMHEIGHT:
+        return kRowHeight;
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+void Create(HWND hwnd, const CREATESTRUCTW* cs)
+{
+    Combo* c = Find(hwnd);
+    c->dropHeight = cs->cy;
+    const int width = std::max(kArrowWidth, cs->cx);
+    HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 0, 0,
+                                width - kArrowWidth, kBoxHeight, hwnd,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), cs->hInstance, nullptr);
+    if (!(c = Find(hwnd))) return;
+    c->edit = edit;
+    // The window is the closed box; the list drops below it.
+    SetWindowPos(hwnd, nullptr, 0, 0, width, kBoxHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) combos[hwnd] = Combo{};
+    Combo* c = Find(hwnd);
+    if (!c) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING:
+    case CB_RESETCONTENT:
+    case CB_GETCOUNT:
+    case CB_GETCURSEL:
+    case CB_SETCURSEL:
+    case CB_GETLBTEXTLEN:
+    case CB_GETLBTEXT:
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
+    case CB_GETITEMHEIGHT:
+        return ListMessage(hwnd, *c, msg, wParam, lParam);
+    case WM_CREATE:
+        Create(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        return 0;
+    case CB_SHOWDROPDOWN:
+        if (wParam) Open(hwnd);
+        else Close(hwnd, false);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return c->dropped ? TRUE : FALSE;
+    case CB_GETEDITSEL:
+        return SendMessageW(c->edit, EM_GETSEL, wParam, lParam);
+    case CB_SETEDITSEL:
+        SendMessageW(c->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                     static_cast<LPARAM>(static_cast<short>(HIWORD(lParam))));
+        return TRUE;
+    case CB_LIMITTEXT:
+        SendMessageW(c->edit, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+    case WM_SETTEXT: {
+        auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        SetEditText(hwnd, text ? text : L"");
+        return TRUE;
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return SendMessageW(c->edit, msg, wParam, lParam);
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == c->edit && c->edit) EditNotification(hwnd, *c, HIWORD(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        return KeyDown(hwnd, *c, wParam);
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_UP || wParam == VK_DOWN) {
+            if (c->dropped) Close(hwnd, true);
+            else Open(hwnd);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_CHAR:
+        // Characters typed while the box itself has the focus go to its field.
+        return SendMessageW(c->edit, msg, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        MouseDown(hwnd, *c, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return 0;
+    case WM_MOUSEMOVE: {
+        const int hot = ItemAt(*c, hwnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        if (c->dropped && hot >= 0 && hot != c->hotItem) {
+            c->hotItem = hot;
+            NoteChange();
+        }
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (c->dropped && reinterpret_cast<HWND>(lParam) != hwnd) Close(hwnd, false);
+        return 0;
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS;
+        const MSG* m = reinterpret_cast<const MSG*>(lParam);
+        if (c->dropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_SETFOCUS:
+        // The box's focus is its edit field's, with all of its text selected.
+        if (c->edit) {
+            HWND edit = c->edit;
+            SetFocus(edit);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+        }
+        return 0;
+    case WM_KILLFOCUS:
+        return 0;
+    case WM_ENABLE:
+        if (!wParam) Close(hwnd, false);
+        if ((c = Find(hwnd)) && c->edit) EnableWindow(c->edit, wParam ? TRUE : FALSE);
+        NoteChange();
+        return 0;
+    case WM_SETFONT:
+        c->font = reinterpret_cast<HFONT>(wParam);
+        if (c->edit) SendMessageW(c->edit, WM_SETFONT, wParam, lParam);
+        NoteChange();
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(c->font);
+    case WM_NCDESTROY:
+        combos.erase(hwnd);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+void FillComboView(HWND hwnd, WindowView& view)
+{
+    const Combo* c = Find(hwnd);
+    if (!c) return;
+    view.items.clear();
+    for (const Item& item : c->items) view.items.push_back(item.text);
+    view.curSel = c->sel;
+    view.dropped = c->dropped;
+    view.topIndex = c->topIndex;
+    view.hotItem = c->dropped ? (c->hotItem >= 0 ? c->hotItem : c->sel) : -1;
+    view.focused = GetFocus() == hwnd || (c->edit && GetFocus() == c->edit);
+    if (c->edit) {
+        view.text = EditText(*c);
+        EditView field;
+        if (EditViewOf(c->edit, field)) {
+            view.caret = field.caret;
+            view.scroll = field.scroll;
+        }
+    }
+    if (c->dropped) {
+        RECT box{};
+        GetWindowRect(hwnd, &box);
+        view.list = {box.left, box.bottom, box.right, box.bottom + VisibleRows(*c) * kRowHeight};
+    }
+    FontIntoView(c->font, view);
+}
+
+}  // namespace
+
+void RegisterComboBox()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ComboProc;
+    wc.lpszClassName = L"ComboBox";
+    RegisterClassW(&wc);
+    SetViewFiller(L"ComboBox", WindowKind::ComboBox, FillComboView);
+}
+
+}  // namespace standin::controls

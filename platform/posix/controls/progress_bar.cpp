@@ -1,0 +1,126 @@
+// msctls_progress32: a range and a position kept inside it. Nothing is drawn
+// here; the front-end shows the position from the view.
+#include <map>
+
+#include "platform/posix/controls/control_common.h"
+#include "platform/posix/system_classes.h"
+
+namespace standin::controls {
+namespace {
+
+struct Progress {
+    int low = 0;
+    int high = 100;
+    int pos = 0;
+    int step = 10;
+    HFONT font = nullptr;
+};
+
+std::map<HWND, Progress> bars;
+
+int Clamp(const Progress& p, int value)
+{
+    const int lo = p.low < p.high ? p.low : p.high;
+    const int hi = p.low < p.high ? p.high : p.low;
+    return value < lo ? lo : value > hi ? hi : value;
+}
+
+// The previous range, as PBM_SETRANGE and PBM_SETRANGE32 answer it: two
+// 16-bit halves, whatever the width of the bounds.
+LRESULT SetRange(Progress& p, int low, int high)
+{
+    const LRESULT previous = MAKELRESULT(p.low, p.high);
+    p.low = low;
+    p.high = high;
+    p.pos = Clamp(p, p.pos);
+    NoteChange();
+    return previous;
+}
+
+LRESULT SetPos(Progress& p, int pos)
+{
+    const int previous = p.pos;
+    p.pos = Clamp(p, pos);
+    if (p.pos != previous) NoteChange();
+    return previous;
+}
+
+LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) bars[hwnd] = Progress{};
+    auto it = bars.find(hwnd);
+    if (it == bars.end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    Progress& p = it->second;
+    switch (msg) {
+    case PBM_SETRANGE:
+        return SetRange(p, LOWORD(lParam), HIWORD(lParam));
+    case PBM_SETRANGE32:
+        return SetRange(p, static_cast<int>(wParam), static_cast<int>(lParam));
+    case PBM_GETRANGE:
+        if (lParam) {
+            auto* range = reinterpret_cast<PBRANGE*>(lParam);
+            range->iLow = p.low;
+            range->iHigh = p.high;
+        }
+        return wParam ? p.low : p.high;
+    case PBM_SETPOS:
+        return SetPos(p, static_cast<int>(wParam));
+    case PBM_DELTAPOS:
+        return SetPos(p, p.pos + static_cast<int>(wParam));
+    case PBM_GETPOS:
+        return p.pos;
+    case PBM_SETSTEP: {
+        const int previous = p.step;
+        p.step = static_cast<int>(wParam);
+        return previous;
+    }
+    case PBM_STEPIT: {
+        // Past the top the bar starts again from the bottom.
+        int next = p.pos + p.step;
+        if (next > p.high) next = p.low + (next - p.high);
+        return SetPos(p, next);
+    }
+    // The bar keeps no text of its own, so the format changes nothing; the
+    // answer is 0 as under Wine.
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT:
+        return 0;
+    case WM_SETFONT:
+        p.font = reinterpret_cast<HFONT>(wParam);
+        NoteChange();
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(p.font);
+    case WM_ENABLE:
+        NoteChange();
+        return 0;
+    case WM_NCDESTROY:
+        bars.erase(it);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+void FillProgressView(HWND hwnd, WindowView& view)
+{
+    auto it = bars.find(hwnd);
+    if (it == bars.end()) return;
+    view.rangeMin = it->second.low;
+    view.rangeMax = it->second.high;
+    view.pos = it->second.pos;
+    FontIntoView(it->second.font, view);
+}
+
+}  // namespace
+
+void RegisterProgressBar()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ProgressProc;
+    wc.lpszClassName = PROGRESS_CLASSW;
+    RegisterClassW(&wc);
+    SetViewFiller(PROGRESS_CLASSW, WindowKind::Progress, FillProgressView);
+}
+
+}  // namespace standin::controls
