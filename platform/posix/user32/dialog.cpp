@@ -170,6 +170,7 @@ void SaveFocus(HWND dlg)
     if (d && f && IsChild(dlg, f)) d->savedFocus = f;
 }
 
+// The remembered control, or the first tab stop.
 void RestoreFocus(HWND dlg)
 {
     DialogState* d = DialogOf(dlg);
@@ -177,6 +178,15 @@ void RestoreFocus(HWND dlg)
     HWND target = d->savedFocus;
     if (!target || !IsWindow(target) || !IsChild(dlg, target)) target = GetNextDlgTabItem(dlg, nullptr, FALSE);
     if (target) SetDialogFocus(dlg, target);
+}
+
+// On activation only a control the dialog remembers gets the focus back
+// here; otherwise the focus comes to the dialog itself and WM_SETFOCUS
+// passes it to the first tab stop.
+void ReturnSavedFocus(HWND dlg)
+{
+    DialogState* d = DialogOf(dlg);
+    if (d && d->savedFocus && IsWindow(d->savedFocus) && IsChild(dlg, d->savedFocus)) SetFocus(d->savedFocus);
 }
 
 // Tab onto a push button makes it the default one for the time it has the
@@ -224,7 +234,7 @@ LRESULT DialogDefaults(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(hDlg, msg, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
-            RestoreFocus(hDlg);
+            ReturnSavedFocus(hDlg);
         } else {
             SaveFocus(hDlg);
         }
@@ -359,16 +369,11 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
     }
 
     HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-    if (DialogState* d = DialogOf(hwnd)) d->savedFocus = first;
     LRESULT setFocus = SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), dwInitParam);
     if (!IsWindow(hwnd)) return nullptr;
-    if (setFocus) {
-        first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-        if (first) {
-            if (DialogState* d = DialogOf(hwnd)) d->savedFocus = first;
-            if (IsWindowVisible(hwnd) || (t.style & WS_VISIBLE)) SetDialogFocus(hwnd, first);
-        }
-    }
+    // TRUE asks for the focus on the first tab stop, which activates the
+    // dialog even while it is hidden, as Windows does.
+    if (setFocus && (first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) != nullptr) SetDialogFocus(hwnd, first);
     if (t.style & DS_SETFOREGROUND) SetForegroundWindow(hwnd);
     if ((t.style & WS_VISIBLE) && IsWindow(hwnd) && !IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_SHOWNORMAL);
     return IsWindow(hwnd) ? hwnd : nullptr;

@@ -4,8 +4,8 @@
 // activation moves, the window losing it gets WM_NCACTIVATE(FALSE) and
 // WM_ACTIVATE(WA_INACTIVE) while its focus is still in place (so a dialog
 // can remember it), then the new window gets WM_NCACTIVATE(TRUE) and
-// WM_ACTIVATE; DefWindowProcW then focuses the window itself, the dialog
-// class focuses its remembered control.
+// WM_ACTIVATE. If the focus is not inside the new active window then, it
+// goes to the window itself (a dialog hands it on to its control).
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
@@ -20,25 +20,34 @@ HWND capture = nullptr;
 HWND Focus() { return focus; }
 HWND Active() { return active; }
 
-void Activate(HWND hwnd, WORD how)
+void Activate(HWND hwnd, WORD how, bool focusIt)
 {
     if (hwnd == active) return;
     HWND old = active;
     if (old && Find(old)) {
-        SendMessageW(old, WM_NCACTIVATE, FALSE, 0);
+        SendMessageW(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
+        if (!hwnd && Find(old)) SendMessageW(old, WM_ACTIVATEAPP, FALSE, 0);
+    } else {
+        old = nullptr;
     }
     if (hwnd && !Find(hwnd)) hwnd = nullptr;
     active = hwnd;
     NoteChange();
     if (hwnd) {
         BringToTop(Find(hwnd));
-        SendMessageW(hwnd, WM_NCACTIVATE, TRUE, 0);
-        if (active == hwnd)
-            SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old && Find(old) ? old : nullptr));
+        if (!old) SendMessageW(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+        if (active == hwnd) SendMessageW(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
+        if (active == hwnd) SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
     }
-    // The focus never stays in a window that is not active.
-    if (active == hwnd && focus && !(hwnd && IsDescendant(hwnd, focus))) SetFocus(nullptr);
+    if (active != hwnd || !focusIt) return;
+    // The focus follows activation: a window activated without taking the
+    // focus into itself gets it (a dialog passes it on to its control).
+    if (!hwnd) {
+        SetFocus(nullptr);
+    } else if (!focus || !IsDescendant(hwnd, focus)) {
+        SetFocus(hwnd);
+    }
 }
 
 void ForgetWindow(HWND hwnd)
@@ -62,7 +71,7 @@ void ForgetWindow(HWND hwnd)
                 }
             }
         }
-        Activate(next, WA_ACTIVE);
+        Activate(next, WA_ACTIVE, true);
     }
 }
 
@@ -88,7 +97,7 @@ HWND SetFocus(HWND hWnd)
     }
     Window* top = TopLevelOf(w);
     if (top->handle != active) {
-        Activate(top->handle, WA_ACTIVE);
+        Activate(top->handle, WA_ACTIVE, false);
         if (!Find(hWnd) || active != top->handle) return nullptr;
         prev = focus;
     }
@@ -107,7 +116,7 @@ HWND SetActiveWindow(HWND hWnd)
     HWND prev = active;
     Window* w = Find(hWnd);
     if (hWnd && (!w || w->parent)) return nullptr;
-    Activate(hWnd, WA_ACTIVE);
+    Activate(hWnd, WA_ACTIVE, true);
     return prev;
 }
 
@@ -115,7 +124,7 @@ BOOL SetForegroundWindow(HWND hWnd)
 {
     Window* w = TopLevelOf(Find(hWnd));
     if (!w) return FALSE;
-    Activate(w->handle, WA_ACTIVE);
+    Activate(w->handle, WA_ACTIVE, true);
     return TRUE;
 }
 

@@ -14,6 +14,7 @@ namespace {
 bool asyncDown[256];     // state as the input arrives
 BYTE syncState[256];     // state as the messages are taken: 0x80 down, 0x01 toggled
 POINT cursor{};
+bool altAlone = false;  // Alt went down and nothing else since
 
 constexpr BYTE VK_LSHIFT_ = 0xA0, VK_RSHIFT_ = 0xA1, VK_LCONTROL_ = 0xA2, VK_RCONTROL_ = 0xA3, VK_LMENU_ = 0xA4,
                VK_RMENU_ = 0xA5;
@@ -48,7 +49,11 @@ void KeyEvent(WORD vk, WORD scan, DWORD flags)
     bool wasDown = asyncDown[key];
     asyncDown[key] = !up;
     bool alt = asyncDown[VK_MENU];
-    bool system = (alt && !asyncDown[VK_CONTROL]) || key == VK_F10 || (key == VK_MENU);
+    // Alt released after another key is an ordinary key-up; alone it stays
+    // a system key.
+    if (key == VK_MENU && !up) altAlone = true;
+    if (key != VK_MENU && !up) altAlone = false;
+    bool system = (alt && !asyncDown[VK_CONTROL]) || key == VK_F10 || (key == VK_MENU && (!up || altAlone));
     m.message = system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
     m.wParam = key;
     LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
@@ -120,7 +125,7 @@ void MouseButton(bool down)
             LRESULT r = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
                                      MAKELPARAM(1 /* HTCLIENT */, WM_LBUTTONDOWN));
             if (!Find(target)) return;
-            if (r == 1 || r == 2) Activate(top->handle, WA_CLICKACTIVE);  // MA_ACTIVATE, MA_ACTIVATEANDEAT
+            if (r == 1 || r == 2) Activate(top->handle, WA_CLICKACTIVE, true);  // MA_ACTIVATE, MA_ACTIVATEANDEAT
             if (r == 2 || r == 4 || !Find(target)) return;                // ...ANDEAT
         }
     }

@@ -176,7 +176,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
                         }
                     }
                 }
-                Activate(next, WA_ACTIVE);
+                Activate(next, WA_ACTIVE, true);
             }
         } else if (IsDescendant(hWnd, Focus())) {
             SetFocus(w->parent->handle);
@@ -192,7 +192,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     if (!w->parent) {
         bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
         if (activate && Active() != hWnd) {
-            Activate(hWnd, WA_ACTIVE);
+            Activate(hWnd, WA_ACTIVE, true);
         } else if (!wasVisible) {
             BringToTop(w);
         }

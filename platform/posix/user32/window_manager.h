@@ -83,7 +83,7 @@ bool TakeDueTimer(HWND filter, MSG& msg, bool remove);  // false when no timer i
 bool IsTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);
 
 // ---- focus and activation (focus.cpp)
-void Activate(HWND hwnd, WORD how);  // makes hwnd the active window (null: none)
+void Activate(HWND hwnd, WORD how, bool focusIt);  // makes hwnd the active window (null: none)
 void ForgetWindow(HWND hwnd);        // a window is going away: move focus, activation, capture
 HWND Focus();
 HWND Active();

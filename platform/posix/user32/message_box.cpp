@@ -1,0 +1,159 @@
+// MessageBoxW: a top-level "#32770" window with the caption (or "Error"),
+// the text in a STATIC and an OK (and Cancel) button, run by its own modal
+// loop. Enter or OK answers IDOK, Esc IDCANCEL. Without an owner nothing else is disabled: the other windows keep
+// getting their messages and timers through this loop. The box is the
+// active window while it is up; the window active before gets activation
+// back when it closes.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/posix/user32/window_manager.h"
+
+namespace standin::wm {
+namespace {
+
+constexpr int kIdText = 0xFFFF;
+constexpr int kButtonWidth = 10;
+
+struct BoxState {
+    UINT type;
+    int result = 0;
+};
+
+std::map<HWND, BoxState>& Boxes()
+{
+    static std::map<HWND, BoxState> boxes;
+    return boxes;
+}
+
+bool HasCancel(UINT type) { return (type & 0xF) == MB_OKCANCEL; }
+
+INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg != WM_COMMAND) return FALSE;
+    auto it = Boxes().find(hwnd);
+    if (it == Boxes().end()) return FALSE;
+    WORD id = LOWORD(wParam);
+    if (id == IDOK) {
+        it->second.result = IDOK;
+    } else if (id == IDCANCEL) {
+        // Esc or closing answers IDCANCEL, also when the box has only OK:
+        // that is what Wine does (Windows documents IDOK there).
+        it->second.result = IDCANCEL;
+    }
+    return TRUE;
+}
+
+std::vector<std::wstring> Lines(const std::wstring& text)
+{
+    std::vector<std::wstring> lines(1);
+    for (WCHAR c : text) {
+        if (c == L'\r') continue;
+        if (c == L'\n') {
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(c);
+        }
+    }
+    return lines;
+}
+
+HWND CreateBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)
+{
+    std::vector<std::wstring> lines = Lines(text);
+    int textWidth = 0;
+    for (const std::wstring& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
+    int buttons = HasCancel(type) ? 2 : 1;
+    SIZE screen = standin::ScreenSize();
+    int clientW = std::max({textWidth + 4, buttons * (kButtonWidth + 2) + 2, static_cast<int>(caption.size()) + 4});
+    clientW = std::min<int>(clientW, std::max<int>(screen.cx - 2, 1));
+    int textRows = static_cast<int>(lines.size());
+    int clientH = textRows + 4;
+    int windowW = clientW + 2, windowH = clientH + 2;
+    int x = std::max<int>(0, (screen.cx - windowW) / 2);
+    int y = std::max<int>(0, (screen.cy - windowH) / 2);
+
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    HWND box = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, L"#32770", caption.c_str(), style, x, y, windowW,
+                               windowH, owner, nullptr, nullptr, nullptr);
+    Window* w = Find(box);
+    if (!w) return nullptr;
+    w->dialog = std::make_unique<DialogState>();
+    w->dialog->messageBox = true;
+    w->dialog->defId = IDOK;
+    w->dialog->hasDefId = true;
+    Boxes()[box] = BoxState{type};
+    SetWindowLongPtrW(box, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(MessageBoxProc));
+
+    CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE, 2, 1, clientW - 4, textRows, box,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdText)), nullptr, nullptr);
+    int row = textRows + 2;
+    int left = (clientW - buttons * (kButtonWidth + 2) + 2) / 2;
+    HWND ok = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
+                              left, row, kButtonWidth, 1, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
+                              nullptr, nullptr);
+    if (HasCancel(type)) {
+        CreateWindowExW(0, L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                        left + kButtonWidth + 2, row, kButtonWidth, 1, box,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), nullptr, nullptr);
+    }
+    if (ok && (w = Find(box)) && w->dialog) w->dialog->savedFocus = ok;
+    return box;
+}
+
+}  // namespace
+}  // namespace standin::wm
+
+using namespace standin::wm;
+
+int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
+{
+    if (hWnd && !IsWindow(hWnd)) hWnd = nullptr;
+    HWND previous = GetActiveWindow();
+
+    // A box with an owner disables it; a task-modal box without one
+    // disables every top-level window of the thread.
+    std::vector<HWND> disabled;
+    std::vector<HWND> candidates;
+    if (hWnd) {
+        candidates.push_back(TopLevelOf(Find(hWnd))->handle);
+    } else if (uType & MB_TASKMODAL) {
+        candidates = standin::TopLevelWindows();
+    }
+    for (HWND h : candidates) {
+        if (IsWindowEnabled(h)) {
+            EnableWindow(h, FALSE);
+            disabled.push_back(h);
+        }
+    }
+
+    HWND box = CreateBox(hWnd, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
+    int result = 0;
+    if (box) {
+        ShowWindow(box, SW_SHOW);
+        if (uType & MB_SETFOREGROUND) SetForegroundWindow(box);
+        MSG msg;
+        while (IsWindow(box) && Boxes()[box].result == 0) {
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                SleepOneMillisecond();
+                continue;
+            }
+            if (!IsDialogMessageW(box, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        result = Boxes()[box].result;
+        if (result == 0) result = IDCANCEL;  // destroyed from outside
+    }
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    if (box) {
+        DestroyWindow(box);
+        Boxes().erase(box);
+    }
+    if (previous && IsWindow(previous) && IsWindowVisible(previous) && GetActiveWindow() != previous)
+        SetActiveWindow(previous);
+    return result;
+}
