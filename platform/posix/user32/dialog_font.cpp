@@ -1,11 +1,32 @@
-// Dialog fonts. Until the stand-in has GDI objects, a template's font
-// exists only as its description: no font object is made.
+// Dialog fonts: a template's font becomes a font object of its point size on
+// the screen's resolution, as Windows makes it; the dialog deletes it when
+// it goes.
 #include "platform/posix/user32/dialog_font.h"
+
+#include "platform/win32.h"
 
 namespace standin::wm {
 
-HFONT CreateDialogFont(const DialogFontSpec&) { return nullptr; }
+HFONT CreateDialogFont(const DialogFontSpec& spec)
+{
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    LOGFONTW lf{};
+    // -MulDiv(points, dpi, 72): points are positive, so this rounds halves up.
+    lf.lfHeight = -((spec.pointSize * dpi + 36) / 72);
+    lf.lfWeight = spec.weight;
+    lf.lfItalic = spec.italic;
+    lf.lfCharSet = spec.charset;
+    size_t n = 0;
+    for (; n < spec.face.size() && n < LF_FACESIZE - 1; ++n) lf.lfFaceName[n] = spec.face[n];
+    lf.lfFaceName[n] = 0;
+    return CreateFontIndirectW(&lf);
+}
 
-void DeleteDialogFont(HFONT) {}
+void DeleteDialogFont(HFONT font)
+{
+    if (font) DeleteObject(font);
+}
 
 }  // namespace standin::wm
