@@ -17,7 +17,9 @@ void SetLastError(DWORD error);
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_OUTOFMEMORY 14L
 #define ERROR_NO_MORE_FILES 18L
+#define ERROR_WRITE_PROTECT 19L
 #define ERROR_WRITE_FAULT 29L
+#define ERROR_GEN_FAILURE 31L
 #define ERROR_SHARING_VIOLATION 32L
 #define ERROR_HANDLE_DISK_FULL 39L
 #define ERROR_FILE_EXISTS 80L
@@ -28,9 +30,14 @@ void SetLastError(DWORD error);
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_FILE_TOO_LARGE 223L
 #define ERROR_DIRECTORY 267L
+#define ERROR_INVALID_FLAGS 1004L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
+#define ERROR_CANT_RESOLVE_FILENAME 1921L
 
 // ---- files
 typedef struct _SECURITY_ATTRIBUTES {
@@ -79,7 +86,9 @@ typedef struct _WIN32_FIND_DATAW {
 #define FILE_ATTRIBUTE_SYSTEM 0x4
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
 #define FILE_ATTRIBUTE_ARCHIVE 0x20
+#define FILE_ATTRIBUTE_DEVICE 0x40
 #define FILE_ATTRIBUTE_NORMAL 0x80
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x400
 #define FILE_TYPE_UNKNOWN 0
 #define FILE_TYPE_DISK 1
 #define FILE_TYPE_CHAR 2
@@ -130,6 +139,7 @@ BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
 
 // ---- time
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+#define INFINITE 0xFFFFFFFFu
 void Sleep(DWORD dwMilliseconds);
 DWORD GetTickCount();
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
@@ -141,9 +151,17 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
 #define MB_PRECOMPOSED 0x1
 #define MB_ERR_INVALID_CHARS 0x8
 #define WC_NO_BEST_FIT_CHARS 0x400
+#define WC_ERR_INVALID_CHARS 0x80
+UINT GetACP();
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
                         LPWSTR lpWideCharStr, int cchWideChar);
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar);
+
+// Compares UTF-16 texts by code unit, optionally ignoring case as file names do.
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+int CompareStringOrdinal(LPCWSTR lpString1, int cchCount1, LPCWSTR lpString2, int cchCount2, BOOL bIgnoreCase);
 
 int MulDiv(int nNumber, int nNumerator, int nDenominator);

@@ -1,0 +1,30 @@
+// Inside the stand-in's KERNEL32: Windows-form paths and host paths. The
+// stand-in shows host paths in Windows form (`/` as `\`); the file calls
+// turn `\` back into `/` and UTF-16 into UTF-8.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/posix/win32_types.h"
+
+// The host form of a Windows-form path. On failure sets the last error
+// (ERROR_PATH_NOT_FOUND for an empty path, ERROR_INVALID_NAME for a
+// character no Windows name may hold) and returns false. Wildcards are
+// allowed only when the caller searches.
+bool HostPath(LPCWSTR path, bool allowWildcards, std::string& out);
+
+// The error for a path that does not exist: ERROR_PATH_NOT_FOUND when its
+// folder is missing too, otherwise ERROR_FILE_NOT_FOUND.
+void SetNotFoundError(const std::string& hostPath);
+
+// Whether another open file description refers to the file behind fd, in
+// this process or another. Linux grants a write lease only when nobody else
+// has the file open; where leases are not available the answer is false.
+bool OthersHoldOpen(int fd);
+
+// The Win32 attributes of a directory entry, from its lstat result. Only
+// read-only (the owner's write bit) and directory carry over; a symbolic
+// link shows as a reparse point, with the directory bit of its target.
+DWORD AttributesOfEntry(int dirfd, const char* name, const struct stat& linkStat);

@@ -1,0 +1,216 @@
+// KERNEL32 file calls as the fill uses them: open, seek, write, read, close,
+// attributes, search and delete, with the error codes Windows gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "tests/support/scratch.h"
+
+namespace {
+
+// A Windows-form path beside the test executable (where the fill writes).
+std::wstring BesideExecutable(const std::string& name)
+{
+    WCHAR module[1024];
+    const DWORD n = GetModuleFileNameW(nullptr, module, 1024);
+    std::wstring path(module, n);
+    path.resize(path.find_last_of(L'\\') + 1);
+    return path + std::wstring(name.begin(), name.end());
+}
+
+struct ScratchFile {
+    std::string name = UniqueName("k32");
+    ScratchPath cleanup{ExecutableDirectory() / name};
+    std::wstring path = BesideExecutable(name);
+};
+
+// Wine keeps read-only in the Unix mode bits, which do not stop root from
+// opening such a file for writing; Windows (and the stand-in) refuse.
+bool UnderWine()
+{
+#ifdef _WIN32
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition)
+{
+    return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(Kernel32Files, WriteSeekReadRoundTripAndHandleLifetime)
+{
+    ScratchFile file;
+    SetLastError(12345);
+    HANDLE h = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), 0u) << "a new file is not 'already exists'";
+    EXPECT_EQ(GetFileType(h), static_cast<DWORD>(FILE_TYPE_DISK));
+
+    LARGE_INTEGER at;
+    at.QuadPart = 10;
+    ASSERT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN));
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(h, "hello", 5, &n, nullptr));
+    EXPECT_EQ(n, 5u);
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_FALSE(CloseHandle(h)) << "a closed handle is no handle";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    h = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    char bytes[32] = {};
+    ASSERT_TRUE(ReadFile(h, bytes, sizeof bytes, &n, nullptr));
+    ASSERT_EQ(n, 15u) << "OPEN_ALWAYS keeps the content; the gap reads as zeros";
+    EXPECT_EQ(std::string(bytes, 15), std::string(10, '\0') + "hello");
+
+    // SetFilePointer with a high part reaches past 4 GiB; without one it stays in 32 bits.
+    LONG high = 1;
+    EXPECT_EQ(SetFilePointer(h, 7, &high, FILE_BEGIN), 7u);
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(SetFilePointer(h, -100, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+    EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST(Kernel32Files, MissingFilesAndFoldersGiveTheirOwnErrors)
+{
+    const std::wstring missing = BesideExecutable(UniqueName("missing"));
+    const std::wstring inMissingFolder = missing + L"\\file.bin";
+    struct Case {
+        const wchar_t* what;
+        const std::wstring* path;
+        DWORD error;
+    } cases[] = {{L"file", &missing, ERROR_FILE_NOT_FOUND}, {L"folder", &inMissingFolder, ERROR_PATH_NOT_FOUND}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Open(*c.path, GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(GetFileAttributesW(c.path->c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_FALSE(DeleteFileW(c.path->c_str()));
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_FALSE(SetFileAttributesW(c.path->c_str(), FILE_ATTRIBUTE_ARCHIVE));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+}
+
+TEST(Kernel32Files, ReadOnlyFileRefusesWriteAndDeleteUntilReset)
+{
+    ScratchFile file;
+    HANDLE h = Open(file.path, GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+
+    ASSERT_TRUE(SetFileAttributesW(file.path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(GetFileAttributesW(file.path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    HANDLE writer = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
+    if (!UnderWine()) {
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    EXPECT_FALSE(DeleteFileW(file.path.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    ASSERT_TRUE(SetFileAttributesW(file.path.c_str(), FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_FALSE(GetFileAttributesW(file.path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(DeleteFileW(file.path.c_str()));
+    EXPECT_EQ(GetFileAttributesW(file.path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Kernel32Files, FolderIsNeitherOpenedNorDeletedAsAFile)
+{
+    ScratchFile folder;
+    ASSERT_TRUE(std::filesystem::create_directory(folder.cleanup.path));
+    EXPECT_TRUE(GetFileAttributesW(folder.path.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(Open(folder.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(DeleteFileW(folder.path.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.cleanup.path));
+}
+
+TEST(Kernel32Files, OpenWithoutSharingFailsWhileAnotherHandleIsOpen)
+{
+    ScratchFile file;
+    HANDLE other = Open(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(DeleteFileW(file.path.c_str())) << "no delete while open without delete sharing";
+    CloseHandle(other);
+
+    HANDLE mine = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
+    EXPECT_NE(mine, INVALID_HANDLE_VALUE) << "free again once the other handle is closed";
+    CloseHandle(mine);
+}
+
+TEST(Kernel32Files, SearchMatchesWildcardsAndIgnoresCase)
+{
+    const std::string stem = UniqueName("find");
+    ScratchPath a(ExecutableDirectory() / (stem + "-a.bin"));
+    ScratchPath b(ExecutableDirectory() / (stem + "-b.txt"));
+    for (const ScratchPath* p : {&a, &b}) {
+        HANDLE h = Open(BesideExecutable(p->path.filename().string()), GENERIC_WRITE, 0, CREATE_NEW);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+    }
+    auto names = [](const std::wstring& pattern) {
+        std::vector<std::wstring> found;
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW(pattern.c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return found;
+        do found.push_back(data.cFileName);
+        while (FindNextFileW(search, &data));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+        EXPECT_TRUE(FindClose(search));
+        return found;
+    };
+    const std::wstring wideStem(stem.begin(), stem.end());
+    EXPECT_EQ(names(BesideExecutable(stem + "-*")).size(), 2u);
+    EXPECT_EQ(names(BesideExecutable(stem + "-?.txt")), std::vector<std::wstring>{wideStem + L"-b.txt"});
+
+    std::string upper = stem + "-A.BIN";
+    EXPECT_EQ(names(BesideExecutable(upper)), std::vector<std::wstring>{wideStem + L"-a.bin"})
+        << "a literal name matches whatever its case, and reports the stored name";
+
+    WIN32_FIND_DATAW data;
+    EXPECT_EQ(FindFirstFileW(BesideExecutable(stem + "-c*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(FindFirstFileW(BesideExecutable(stem + "-nofolder\\*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Kernel32Files, ModulePathIsAbsoluteAndCutLikeWindows)
+{
+    WCHAR full[1024];
+    const DWORD length = GetModuleFileNameW(nullptr, full, 1024);
+    ASSERT_GT(length, 3u);
+    const std::wstring path(full, length);
+    EXPECT_EQ(path.find(L'/'), std::wstring::npos) << "Windows form";
+    EXPECT_NE(path.find(L"test_conformance"), std::wstring::npos);
+
+    // Exactly fits with its NUL: success.
+    std::vector<WCHAR> buffer(length + 1, L'#');
+    EXPECT_EQ(GetModuleFileNameW(nullptr, buffer.data(), length + 1), length);
+    EXPECT_EQ(std::wstring(buffer.data()), path);
+
+    // One unit short: cut, nSize returned. Windows since Vista (and the
+    // stand-in) end the cut text with a NUL; Wine leaves the last unit.
+    std::fill(buffer.begin(), buffer.end(), L'#');
+    SetLastError(0);
+    EXPECT_EQ(GetModuleFileNameW(nullptr, buffer.data(), length), length);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(std::wstring(buffer.data(), length - 1), path.substr(0, length - 1));
+#ifndef _WIN32
+    EXPECT_EQ(buffer[length - 1], L'\0');
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// KERNEL32 text conversions (the ANSI code page as Windows-1252, and
+// UTF-8), MulDiv, and the clocks.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "platform/win32.h"
+
+namespace {
+
+std::wstring ToWide(UINT codePage, const std::string& text)
+{
+    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string ToAnsi(const std::wstring& text, BOOL* usedDefault)
+{
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
+                            usedDefault);
+    return out;
+}
+
+TEST(Kernel32Text, AnsiCodePageIsWindows1252)
+{
+    if (GetACP() != 1252) GTEST_SKIP() << "this system's ANSI code page is " << GetACP() << ", not 1252";
+    struct Case {
+        std::string ansi;
+        std::wstring wide;
+    } cases[] = {
+        {"relleno.bin", L"relleno.bin"},
+        {"\xE9\xF1\xFC", L"\u00E9\u00F1\u00FC"},
+        {"\x80\x9F\x8A", L"\u20AC\u0178\u0160"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToWide(CP_ACP, c.ansi), c.wide);
+        BOOL usedDefault = TRUE;
+        EXPECT_EQ(ToAnsi(c.wide, &usedDefault), c.ansi);
+        EXPECT_FALSE(usedDefault);
+    }
+    BOOL usedDefault = FALSE;
+    EXPECT_EQ(ToAnsi(L"a\u4E2Db", &usedDefault), "a?b") << "no ANSI form: the default character";
+    EXPECT_TRUE(usedDefault);
+}
+
+TEST(Kernel32Text, SizesNulAndShortBuffers)
+{
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "abc", -1, nullptr, 0), 4) << "-1 counts the NUL";
+    WCHAR small[2];
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "abc", -1, small, 2), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    char narrow[2];
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"abc", -1, narrow, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, nullptr, 3, nullptr, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(Kernel32Text, Utf8RoundTripsSurrogatePairs)
+{
+    const std::string utf8 = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // a é € U+1F600
+    const std::wstring wide = ToWide(CP_UTF8, utf8);
+    EXPECT_EQ(wide, std::wstring(L"a\u00E9\u20AC") + static_cast<wchar_t>(0xD83D) + static_cast<wchar_t>(0xDE00));
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string back(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), back.data(), n, nullptr, nullptr);
+    EXPECT_EQ(back, utf8);
+}
+
+TEST(Kernel32Text, CompareOrdinalIgnoringCase)
+{
+    EXPECT_EQ(CompareStringOrdinal(L"Relleno.BIN", -1, L"relleno.bin", -1, TRUE), CSTR_EQUAL);
+    EXPECT_EQ(CompareStringOrdinal(L"\u00C9T\u00C9", -1, L"\u00E9t\u00E9", -1, TRUE), CSTR_EQUAL);
+    EXPECT_EQ(CompareStringOrdinal(L"Relleno.BIN", -1, L"relleno.bin", -1, FALSE), CSTR_LESS_THAN);
+    EXPECT_EQ(CompareStringOrdinal(L"RELLEN~1.BIN", -1, L"relleno-largo.bin", -1, TRUE), CSTR_GREATER_THAN);
+}
+
+TEST(Kernel32Misc, MulDivRoundsHalfAwayFromZero)
+{
+    struct Case {
+        int number, numerator, denominator, expected;
+    } cases[] = {
+        {10, 3, 4, 8}, {10, 1, 4, 3}, {-10, 3, 4, -8}, {10, -3, 4, -8}, {7, 1, 2, 4},
+        {0x7FFFFFFF, 2, 2, 0x7FFFFFFF}, {0x7FFFFFFF, 2, 1, -1}, {5, 5, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+            << c.number << " * " << c.numerator << " / " << c.denominator;
+}
+
+TEST(Kernel32Time, LocalTimeAndTicksMove)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::time_t t = std::time(nullptr);
+    const std::tm* local = std::localtime(&t);
+    EXPECT_EQ(now.wYear, local->tm_year + 1900);
+    EXPECT_LE(now.wMilliseconds, 999);
+    const int secondsOfDay = now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+    const int expected = local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec;
+    EXPECT_LE(std::abs(secondsOfDay - expected) % 86398, 2);
+
+    const DWORD before = GetTickCount();
+    Sleep(30);
+    EXPECT_GE(GetTickCount() - before, 20u);
+    LARGE_INTEGER frequency, a, b;
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    ASSERT_TRUE(QueryPerformanceCounter(&a));
+    Sleep(5);
+    ASSERT_TRUE(QueryPerformanceCounter(&b));
+    EXPECT_GT(b.QuadPart, a.QuadPart);
+    EXPECT_GT(frequency.QuadPart, 1000);
+}
+
+}  // namespace
