@@ -1,0 +1,53 @@
+#include "fill/chunk_writer.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "fill/run_state.h"
+
+namespace {
+
+bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+ChunkResult WriteAt(HANDLE file, const BYTE* buffer)
+{
+    if (GetFileType(file) != FILE_TYPE_DISK) return ChunkResult::NotWritten;
+    LARGE_INTEGER offset;
+    offset.QuadPart = runState.writePosition - 1;
+    if (!SetFilePointerEx(file, offset, nullptr, FILE_BEGIN)) return ChunkResult::NotWritten;
+    DWORD written = 0;
+    SetLastError(ERROR_SUCCESS);
+    const BOOL ok = WriteFile(file, buffer, static_cast<DWORD>(CHUNK_SIZE), &written, nullptr);
+    if (ok && written == CHUNK_SIZE) return ChunkResult::Written;
+    return IsDiskFull(GetLastError()) ? ChunkResult::DiskFull : ChunkResult::NotWritten;
+}
+
+}  // namespace
+
+ChunkResult WriteChunk()
+{
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[CHUNK_SIZE]());
+    // The value is drawn even when nothing can be written, so the sequence
+    // of last bytes follows the chunk number, not the chunks' fate.
+    const LONG value = NextRandom(1, 255);
+    if (buffer) buffer[CHUNK_SIZE - 1] = static_cast<BYTE>(value);
+
+    ChunkResult result = ChunkResult::NotWritten;
+    const std::wstring path = TargetPath();
+    if (!path.empty()) {
+        SECURITY_ATTRIBUTES security = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &security, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (IsDiskFull(GetLastError())) result = ChunkResult::DiskFull;
+        } else {
+            if (buffer) result = WriteAt(file, buffer.get());
+            // Some filesystems report a full disk only when the data goes out.
+            if (!CloseHandle(file) && result == ChunkResult::Written && IsDiskFull(GetLastError()))
+                result = ChunkResult::DiskFull;
+        }
+    }
+    runState.writePosition += 1024 * 1024;
+    return result;
+}

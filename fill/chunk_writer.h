@@ -1,0 +1,13 @@
+// Writes one chunk of the filler file: CHUNK_SIZE bytes, all zero but the
+// last, which holds a pseudo-random value 1..255, at writePosition. The file
+// is opened without sharing and closed again within the call, so no handle
+// stays open between chunks. The position advances whatever happens.
+#pragma once
+
+enum class ChunkResult {
+    Written,     // the whole chunk is on disk
+    NotWritten,  // skipped: no target, the file could not be opened, the write failed
+    DiskFull,    // not (wholly) written because the disk is full
+};
+
+ChunkResult WriteChunk();

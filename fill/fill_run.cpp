@@ -1,0 +1,110 @@
+#include "fill/fill_run.h"
+
+#include <string>
+
+#include "fill/chunk_writer.h"
+#include "fill/run_state.h"
+
+namespace {
+
+// Attribute reset, then delete of every entry the search finds whose name
+// is the typed name itself. The search also matches 8.3 short names on
+// Windows, and such an entry is another file: it is left alone.
+void RemoveEarlierFile(const std::wstring& path)
+{
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);  // a failure leaves the delete to fail too
+
+    const size_t cut = path.find_last_of(L"\\:");
+    const std::wstring folder = path.substr(0, cut == std::wstring::npos ? 0 : cut + 1);
+    const std::wstring typedName = path.substr(folder.size());
+    const DWORD skipped = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | 0x8 | FILE_ATTRIBUTE_DIRECTORY;
+
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(path.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (data.dwFileAttributes & skipped) continue;
+        if (CompareStringOrdinal(data.cFileName, -1, typedName.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
+        if (!DeleteFileW((folder + data.cFileName).c_str())) break;
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+}
+
+void SetProgress(HWND window, LONGLONG done, LONGLONG count)
+{
+    const int percentage = static_cast<int>(done * 100 / count);
+    SendMessageW(GetDlgItem(window, IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(percentage), 0);
+}
+
+// Step out of a pause and leave before the next chunk when Stop came or the
+// window is gone (no Stop or Pause can reach a destroyed window).
+bool PumpUntilReady(HWND window)
+{
+    do {
+        PumpOneMessage();
+        if (!IsWindow(window)) return false;
+        if (runState.stop == 1) runState.paused = 0;
+    } while (runState.paused != 0);
+    return runState.stop == 0;
+}
+
+void EndRun(HWND window)
+{
+    runState.stop = 1;
+    KillTimer(window, IDT_CLOCK);  // no further ticks; fails harmlessly without a window
+    runState.paused = 0;
+    runState.hours = 0;
+    runState.minutes = 0;
+    runState.seconds = 0;
+    EnableWindow(GetDlgItem(window, IDC_PLAY), TRUE);
+    EnableWindow(GetDlgItem(window, IDC_EXIT), TRUE);
+}
+
+}  // namespace
+
+void PumpOneMessage()
+{
+    MSG msg;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        Sleep(1);
+        return;
+    }
+    if (runState.ActiveDialog != nullptr && IsWindow(runState.ActiveDialog) &&
+        IsDialogMessageW(runState.ActiveDialog, &msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void RunFill(HWND window)
+{
+    // Sleep(1) is about a millisecond only with a fine system timer.
+    timeBeginPeriod(1);
+    runState.chunksWritten = 0;
+    runState.chunksNotWritten = 0;
+    runState.diskFull = false;
+
+    const std::wstring path = TargetPath();
+    runState.writePosition = 1;
+    const LONGLONG count = static_cast<LONGLONG>(runState.capacityGiB) * CHUNKS_PER_GIB;
+
+    if (path.empty()) {
+        // No safe target: nothing is touched and nothing of the run is written.
+        runState.chunksNotWritten = count > 0 ? count : 0;
+    } else {
+        RemoveEarlierFile(path);
+        for (LONGLONG i = 1; i <= count; ++i) {
+            if (!PumpUntilReady(window)) break;
+            const ChunkResult result = WriteChunk();
+            if (result == ChunkResult::Written) ++runState.chunksWritten;
+            else ++runState.chunksNotWritten;
+            SetProgress(window, i, count);
+            if (result == ChunkResult::DiskFull) {
+                runState.diskFull = true;
+                break;
+            }
+        }
+    }
+    EndRun(window);
+    timeEndPeriod(1);
+}

@@ -1,0 +1,19 @@
+// One complete fill, run inside the Play handler on the user-interface
+// thread: removes an earlier file of the chosen name next to the executable,
+// writes capacityGiB × CHUNKS_PER_GIB chunks, and returns the window to its
+// idle state. Before every chunk, and all through a pause, it lets the
+// window handle one message, so Stop, Pause and the clock act between two
+// chunks.
+//
+// The run ends early after Stop, when the window is gone, and after a chunk
+// that found the disk full. runState.chunksWritten and chunksNotWritten say
+// what it achieved; diskFull says it ended at a full disk.
+#pragma once
+
+#include "platform/win32.h"
+
+void RunFill(HWND window);
+
+// Takes and dispatches at most one pending message, or sleeps 1 ms when
+// there is none.
+void PumpOneMessage();

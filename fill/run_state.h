@@ -1,0 +1,70 @@
+// The program-wide state through which the window, the clock and the fill
+// talk to each other, and the small operations on it: the pseudo-random
+// generator and the path of the filler file. There is one RunState, zero at
+// start; everything runs on the one user-interface thread, so no field
+// needs a lock.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win32.h"
+
+// Control identifiers of the main window, and its clock timer.
+#define IDC_PROGRESS 1001
+#define IDC_CAPACITY_LABEL 1002
+#define IDC_CAPACITY 1003
+#define IDC_NAME_LABEL 1004
+#define IDC_NAME 1005
+#define IDC_PLAY 1006
+#define IDC_STOP 1007
+#define IDC_PAUSE 1008
+#define IDC_EXIT 1009
+#define IDC_CLOCK 1011
+#define IDT_CLOCK 1013
+
+constexpr LONGLONG CHUNK_SIZE = 1024 * 1024;
+constexpr LONGLONG CHUNKS_PER_GIB = 1024;
+
+// The longest target path, in UTF-16 units, the file steps will touch.
+constexpr size_t MAX_TARGET_PATH = 255;
+
+struct RunState {
+    SHORT hours;        // elapsed-time clock, 0..99
+    SHORT minutes;      // 0..59
+    SHORT seconds;      // 0..59
+    SHORT capacityGiB;  // size of the file to write
+    LONG paused;        // 0 or 1
+    LONG stop;          // 0 or 1; 1 after every run
+    char fileName[256]; // ANSI, NUL-ended; see StoreFileName
+    LONGLONG writePosition;  // 1-based byte position of the next chunk
+    HWND savedFocus;
+    DWORD randomState;
+    HWND ActiveDialog;  // the main window while it is active, else null
+    // What the current run achieved; reset when a run starts.
+    LONGLONG chunksWritten;
+    LONGLONG chunksNotWritten;
+    bool diskFull;      // the run ended early because the disk was full
+};
+
+extern RunState runState;
+
+// Stores a text as fileName: at most its first 255 bytes, cut at a NUL
+// inside it, always NUL-ended.
+void StoreFileName(std::string_view text);
+
+// Seeds the generator from the local time of day.
+void SeedRandom();
+
+// The seed for a time of day: the seconds since midnight as the bit pattern
+// of the nearest single-precision value (12:00:00.000 gives 0x4728C000).
+DWORD SeedFromTime(const SYSTEMTIME& time);
+
+// The next pseudo-random value in low..high (low <= high).
+LONG NextRandom(LONG low, LONG high);
+
+// The full path of the filler file: the executable's folder, with its
+// trailing backslash, followed by fileName. Empty when there is no safe
+// target: the executable's path did not fit the buffer, or the result would
+// be longer than MAX_TARGET_PATH units.
+std::wstring TargetPath();
