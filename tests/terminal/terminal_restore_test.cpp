@@ -36,11 +36,9 @@ struct Outcome {
     case Ending::Exit: exit(3);
     case Ending::Terminate: raise(SIGTERM); break;
     case Ending::HangUp: raise(SIGHUP); break;
-    case Ending::Segfault: {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
-        break;
-    }
+    // The signal a crash delivers. A real bad store would be caught by the
+    // sanitizers before any signal exists, so the test raises it itself.
+    case Ending::Segfault: raise(SIGSEGV); break;
     case Ending::Abort: abort();
     }
     _exit(101);  // not reached: the signal ends the process
