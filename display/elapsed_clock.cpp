@@ -1,7 +1,6 @@
 #include "display/elapsed_clock.h"
 
-#include <vector>
-
+#include "display/ansi_text.h"
 #include "fill/run_state.h"
 
 namespace {
@@ -35,8 +34,5 @@ std::string ClockText()
 void TickClock(HWND window)
 {
     AdvanceClock();
-    const std::string text = ClockText();
-    std::vector<WCHAR> wide(text.size() + 1, L'\0');
-    MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    SetWindowTextW(GetDlgItem(window, IDC_CLOCK), wide.data());
+    SetWindowTextW(GetDlgItem(window, IDC_CLOCK), AnsiToWide(ClockText()).c_str());
 }

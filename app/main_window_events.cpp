@@ -1,0 +1,135 @@
+#include "app/main_window_events.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/file_name_check.h"
+#include "app/main_window.h"
+#include "display/ansi_text.h"
+#include "display/capacity_texts.h"
+#include "display/elapsed_clock.h"
+#include "fill/fill_run.h"
+#include "fill/run_state.h"
+
+namespace {
+
+// Codes a button command is acted on with: BN_CLICKED, and 1, what a
+// keyboard accelerator gives.
+bool IsClickCode(WORD code) { return code == 0 || code == 1; }
+
+void ShowNotice(const std::string& text, UINT style)
+{
+    // No owner: the window stays usable while the box is up.
+    MessageBoxW(nullptr, AnsiToWide(text).c_str(), AnsiToWide("Programador").c_str(), style);
+}
+
+void Initialise(HWND hwnd)
+{
+    HWND capacity = GetDlgItem(hwnd, IDC_CAPACITY);
+    SendMessageW(capacity, CB_RESETCONTENT, 0, 0);
+    for (int row = 0; row < CAPACITY_ROWS; ++row) {
+        const std::wstring text = AnsiToWide(CapacityListText(row));
+        SendMessageW(capacity, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageW(capacity, CB_SETCURSEL, 0, 0);
+    runState.paused = 0;
+    runState.stop = 0;
+    SendMessageW(GetDlgItem(hwnd, IDC_PROGRESS), PBM_SETRANGE32, 0, 100);
+}
+
+// The focus a deactivation found is given back at the next activation.
+void KeepFocus(WPARAM active)
+{
+    if (active == 0) {
+        runState.savedFocus = GetFocus();
+    } else if (runState.savedFocus) {
+        SetFocus(runState.savedFocus);
+        runState.savedFocus = nullptr;
+    }
+}
+
+// The text of the list's selected item; the box's edit field is not read.
+std::string SelectedCapacityText(HWND hwnd)
+{
+    HWND capacity = GetDlgItem(hwnd, IDC_CAPACITY);
+    const LRESULT index = SendMessageW(capacity, CB_GETCURSEL, 0, 0);
+    const LRESULT length = SendMessageW(capacity, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == 0 || length == CB_ERR) return std::string();
+    std::vector<WCHAR> text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(capacity, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return WideToAnsi(text.data());
+}
+
+// A run that left chunks unwritten says so; one that wrote them all, or
+// whose window is gone, says nothing.
+void ReportUnwrittenChunks(HWND hwnd)
+{
+    if (runState.chunksNotWritten == 0 || !IsWindow(hwnd)) return;
+    const long long asked = static_cast<long long>(runState.capacityGiB) * CHUNKS_PER_GIB;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s: escritos %lld de %lld MiB.",
+                  runState.diskFull ? "Disco lleno" : "No se pudo escribir todo el fichero",
+                  static_cast<long long>(runState.chunksWritten), asked);
+    ShowNotice(text, MB_OK | MB_ICONWARNING);
+}
+
+void Play(HWND hwnd)
+{
+    SeedRandom();
+    runState.stop = 0;
+    runState.capacityGiB = CapacityOfListText(SelectedCapacityText(hwnd));
+    StoreFileName(WindowTextAnsi(GetDlgItem(hwnd, IDC_NAME)));
+    if (!IsPermittedFileName(runState.fileName)) {
+        Sleep(5);
+        ShowNotice("Tienes que escribir un nombre de fichero permitido ...", MB_OK);
+        return;
+    }
+    SetTimer(hwnd, IDT_CLOCK, 1000, nullptr);
+    EnableWindow(GetDlgItem(hwnd, IDC_PLAY), FALSE);
+    EnableWindow(GetDlgItem(hwnd, IDC_EXIT), FALSE);
+    RunFill(hwnd);
+    ReportUnwrittenChunks(hwnd);
+}
+
+void Stop(HWND hwnd)
+{
+    runState.stop = 1;
+    KillTimer(hwnd, IDT_CLOCK);  // fails harmlessly when no run has the timer
+    SetWindowTextW(GetDlgItem(hwnd, IDC_CLOCK), AnsiToWide("00:00:00").c_str());
+    runState.paused = 0;
+    runState.hours = 0;
+    runState.minutes = 0;
+    runState.seconds = 0;
+    EnableWindow(GetDlgItem(hwnd, IDC_PLAY), TRUE);
+    EnableWindow(GetDlgItem(hwnd, IDC_EXIT), TRUE);
+}
+
+void Command(HWND hwnd, WORD id, WORD code)
+{
+    if (!IsClickCode(code)) return;
+    switch (id) {
+    case IDC_PLAY: Play(hwnd); break;
+    case IDC_STOP: Stop(hwnd); break;
+    case IDC_PAUSE: runState.paused = 1 - runState.paused; break;
+    case IDC_EXIT: EndMainWindow(hwnd, 0); break;
+    default: break;  // IDOK and IDCANCEL among them: Esc does not close the window
+    }
+}
+
+}  // namespace
+
+LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG: Initialise(hwnd); break;
+    case WM_NCACTIVATE: KeepFocus(wParam); break;
+    case WM_TIMER:
+        // A tick while paused is dropped, not kept for later.
+        if (wParam == IDT_CLOCK && runState.paused == 0) TickClock(hwnd);
+        break;
+    case WM_COMMAND: Command(hwnd, LOWORD(wParam), HIWORD(wParam)); break;
+    default: break;
+    }
+    return 0;
+}
