@@ -32,7 +32,11 @@ void AskColours(HWND hwnd, WindowView* view)
         COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
         COLORREF back = GetSysColor(COLOR_BTNFACE);
         COLORREF brushColour = 0;
-        if (answer && BrushColour(reinterpret_cast<HBRUSH>(answer), &brushColour)) {
+        // The default window procedure answers with the system's own brush:
+        // that is no colour of the parent's choosing.
+        const HBRUSH systemBrush = GetSysColorBrush(COLOR_BTNFACE);
+        if (answer && reinterpret_cast<HBRUSH>(answer) != systemBrush &&
+            BrushColour(reinterpret_cast<HBRUSH>(answer), &brushColour)) {
             DeviceContextColours(hdc, &text, &back);
             back = brushColour;
             view->ownColours = true;

@@ -1,0 +1,127 @@
+#include "tests/app/window_script.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+
+namespace {
+
+struct Script {
+    std::vector<ScriptStep> steps;
+    size_t next = 0;
+    DWORD stepStart = 0;
+    DWORD timeout = 0;
+    bool acting = false;
+    ScriptOutcome outcome;
+};
+
+Script* running = nullptr;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    Script& s = *running;
+    HWND window = mainWindow.window;
+    if (!window || s.acting) return;
+    if (s.next == s.steps.size()) {
+        s.outcome.finished = true;
+        return;
+    }
+    if (GetTickCount() - s.stepStart > s.timeout) {
+        s.outcome.stuckAt = s.steps[s.next].what;
+        s.next = s.steps.size();
+        DestroyWindow(window);  // ends a run too: the fill stops once its window is gone
+        return;
+    }
+    while (s.next < s.steps.size()) {
+        const ScriptStep& step = s.steps[s.next];
+        if (step.ready && !step.ready(window)) return;
+        s.acting = true;
+        if (step.act) step.act(window);
+        s.acting = false;
+        ++s.next;
+        s.stepStart = GetTickCount();
+        if (!IsWindow(window)) return;
+    }
+    s.outcome.finished = true;
+}
+
+}  // namespace
+
+ScriptOutcome RunMainWindow(std::vector<ScriptStep> steps, DWORD stepTimeoutMs)
+{
+    Script script;
+    script.steps = std::move(steps);
+    script.timeout = stepTimeoutMs;
+    script.stepStart = GetTickCount();
+    running = &script;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
+    script.outcome.result = ShowMainWindow(nullptr);
+    KillTimer(nullptr, timer);
+    running = nullptr;
+    EXPECT_EQ(script.outcome.stuckAt, "") << "the watchdog ended the window";
+    // Leftovers of the window (its posted clicks, a Cancel command) must
+    // not reach the next test.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    return script.outcome;
+}
+
+HWND Control(HWND window, int id) { return GetDlgItem(window, id); }
+
+void PostClick(HWND window, int id)
+{
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(window, id)));
+}
+
+void PressKey(WORD vk, bool alt)
+{
+    std::vector<INPUT> inputs;
+    auto key = [&](WORD code, bool up) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = code;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(in);
+    };
+    if (alt) key(VK_MENU, false);
+    key(vk, false);
+    key(vk, true);
+    if (alt) key(VK_MENU, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TypeText(const std::wstring& text)
+{
+    std::vector<INPUT> inputs;
+    for (WCHAR c : text) {
+        for (bool up : {false, true}) {
+            INPUT in = {};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = static_cast<WORD>(c);
+            in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(in);
+        }
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::wstring Text(HWND window)
+{
+    const int n = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), n + 1)));
+    return text;
+}
+
+HWND FindMessageBox(const wchar_t* caption)
+{
+    HWND box = FindWindowW(L"#32770", caption);
+    return box && IsWindowVisible(box) && box != mainWindow.window ? box : nullptr;
+}
+
+std::wstring MessageBoxText(HWND box)
+{
+    // The text is the box's static control with id 0xFFFF on both homes.
+    return Text(GetDlgItem(box, 0xFFFF));
+}

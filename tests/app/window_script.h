@@ -1,0 +1,42 @@
+// Drives the real main window from inside its own message loops. A thread
+// timer runs the steps of a script one after another, each as soon as its
+// condition holds, in whichever loop is pumping then: the modal loop, the
+// fill's pump, or a message box's loop. Steps act by posting (a click, a
+// key) and never run a loop of their own, so the script keeps going while
+// Play is busy filling.
+//
+// A watchdog ends the window when a step waits too long, so a stuck test
+// fails instead of hanging.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+struct ScriptStep {
+    std::string what;
+    std::function<bool(HWND)> ready;  // null: at once
+    std::function<void(HWND)> act;    // null: nothing (a wait)
+};
+
+struct ScriptOutcome {
+    int result = -1;      // what ShowMainWindow returned
+    bool finished = false;  // every step ran
+    std::string stuckAt;  // the step the watchdog gave up on
+};
+
+// Shows the main window as the program does and runs the script in it.
+// The window is expected to end by the script's own doing (exit, close)
+// or, once every step ran, the script's end closes it.
+ScriptOutcome RunMainWindow(std::vector<ScriptStep> steps, DWORD stepTimeoutMs = 30000);
+
+// Small helpers for steps.
+HWND Control(HWND window, int id);
+void PostClick(HWND window, int id);             // BN_CLICKED from the button, as a click gives
+void PressKey(WORD vk, bool alt = false);          // keyboard input, down and up
+void TypeText(const std::wstring& text);         // typed characters
+std::wstring Text(HWND window);                  // a window's text
+HWND FindMessageBox(const wchar_t* caption);     // a visible message box with this caption
+std::wstring MessageBoxText(HWND box);           // the text it shows
