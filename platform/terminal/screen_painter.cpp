@@ -349,6 +349,10 @@ void Painter::PaintProgress(Canvas& c, const WindowView& view)
     const RECT& w = view.window;
     RECT bar = view.client;
     if (Empty(bar)) bar = w;
+    // A border (WS_BORDER, or a client area inside the window) takes the
+    // outer cells when there is room for a bar inside it.
+    if (SameRect(bar, w) && (view.style & WS_BORDER) && Width(w) >= 3 && Height(w) >= 3)
+        bar = RECT{w.left + 1, w.top + 1, w.right - 1, w.bottom - 1};
     c.Fill(w, U' ', kFace);
     if (!SameRect(bar, w) && bar.left > w.left && bar.top > w.top) c.Box(w, kSingleBox, kFace);
     const int width = Width(bar);

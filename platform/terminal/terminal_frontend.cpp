@@ -44,7 +44,7 @@ short CursesColour(Colour colour)
 }
 
 // The line-drawing characters the painter uses, as ncurses' own: they work
-// on terminals whose locale cannot show them as Unicode.
+// on terminals whose character set has no Unicode.
 const cchar_t* LineDrawing(char32_t ch)
 {
     switch (ch) {
@@ -268,7 +268,11 @@ void TerminalFrontend::Show(const Screen& picture)
             const short pair = PairFor(cell.style);
             cchar_t out{};
             wchar_t text[CCHARW_MAX] = {};
-            if (const cchar_t* line = LineDrawing(cell.ch)) {
+            // A UTF-8 terminal gets every character as it is, so it shows
+            // what the headless screen shows; others get ncurses' own
+            // line-drawing characters where the painter used them.
+            const cchar_t* line = utf8_ ? nullptr : LineDrawing(cell.ch);
+            if (line) {
                 attr_t lineAttributes = 0;
                 short linePair = 0;
                 getcchar(line, text, &lineAttributes, &linePair, nullptr);
