@@ -55,7 +55,7 @@ expect() {
 tm new-session -d -s e2e -x 80 -y 25 \
   "env -i HOME=/tmp PATH=/usr/bin:/bin TERM=xterm-256color LC_ALL=C.UTF-8 PS1='e2e\$ ' bash --norc --noprofile"
 expect "shell" 'e2e$' || exit 1
-tm send-keys -t e2e "$demo; echo \"demo ended: \$?\"" Enter
+tm send-keys -t e2e "$(printf '%q' "$demo"); echo \"demo ended: \$?\"" Enter
 
 # 70,70 dialog units put the window's client area at column 18, row 9.
 expect "the dialog" "╔═ Diálogo de prueba ═" || exit 1
@@ -81,6 +81,9 @@ expect "Esc closes it" "║                Nombre del fichero                ║
 tm send-keys -t e2e Tab
 tm send-keys -t e2e -l "hola ñ"
 expect "typing" "║hola ñ "
+# The terminal's cursor is the caret, behind the text in the edit box.
+cursor=$(tm display -p -t e2e '#{cursor_flag} #{cursor_x},#{cursor_y}')
+[ "$cursor" = "1 24,15" ] || fail "the caret: cursor shown and at 24,15 expected, got \"$cursor\""
 tm send-keys -t e2e Tab
 expect "the focused button is marked" "║ >Paso <[Aviso ]"
 tm send-keys -t e2e Enter
