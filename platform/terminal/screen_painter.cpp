@@ -407,19 +407,31 @@ void PaintNotice(Screen& screen, int neededColumns, int neededRows)
     for (int i = 0; i < 2; ++i) c.CentredText(0, screen.Columns(), top + i, lines[i], kNotice);
 }
 
+SIZE Needed(const std::vector<WindowTree>& windows)
+{
+    SIZE needed{0, 0};
+    for (const WindowTree& tree : windows) {
+        needed.cx = std::max<LONG>(needed.cx, Width(tree.view.window));
+        needed.cy = std::max<LONG>(needed.cy, Height(tree.view.window));
+    }
+    return needed;
+}
+
 }  // namespace
+
+bool FitsOnScreen(SIZE screenSize, const std::vector<WindowTree>& windows)
+{
+    const SIZE needed = Needed(windows);
+    return needed.cx <= screenSize.cx && needed.cy <= screenSize.cy;
+}
 
 Screen PaintDesktop(SIZE screenSize, const std::vector<WindowTree>& windows)
 {
     Screen screen(screenSize.cx, screenSize.cy);
     Painter painter{screen, {}};
-    int neededColumns = 0, neededRows = 0;
-    for (const WindowTree& tree : windows) {
-        neededColumns = std::max<int>(neededColumns, Width(tree.view.window));
-        neededRows = std::max<int>(neededRows, Height(tree.view.window));
-    }
-    if (neededColumns > screen.Columns() || neededRows > screen.Rows()) {
-        PaintNotice(screen, neededColumns, neededRows);
+    if (!FitsOnScreen(SIZE{screen.Columns(), screen.Rows()}, windows)) {
+        const SIZE needed = Needed(windows);
+        PaintNotice(screen, needed.cx, needed.cy);
         return screen;
     }
     for (const WindowTree& tree : windows) painter.PaintTopLevel(tree);

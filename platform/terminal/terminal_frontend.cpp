@@ -189,7 +189,11 @@ void TerminalFrontend::Deliver(const std::vector<InputEvent>& events)
                 InjectChar(WCHAR(event.ch));
             }
             break;
-        case InputKind::Mouse: InjectMouseButton(event.x, event.y, event.down); break;
+        case InputKind::Mouse:
+            // While the notice stands in for the windows, a click would
+            // land on something the person cannot see.
+            if (FitsOnScreen(ScreenSize(), CollectDesktop())) InjectMouseButton(event.x, event.y, event.down);
+            break;
         case InputKind::Resize: {
             const SIZE size = Size();
             SetScreenSize(size.cx, size.cy);

@@ -196,14 +196,23 @@ TEST_F(DemoDialogScreen, TooSmallTerminalShowsANoticeAndTheWindowComesBackWhenIt
                                        "\n"
                                        "\n"
                                        "\n");
-    // The program goes on meanwhile: a click on nothing and typing still reach it.
+    // The program goes on meanwhile and keys reach it; a click does not,
+    // as it would land on something the person cannot see.
     Give({CharEvent(U'a')});
     EXPECT_EQ(TextOf(Item(IDC_DEMO_LIST)), L"a");
+    const RECT exit = RectOf(Item(IDC_DEMO_EXIT));
+    Click(exit.left + 1, exit.top);
+    EXPECT_TRUE(IsWindow(dialog_));
+    // Growing, the window comes back; from the template's place it moves
+    // only as far as the screen still needs.
     SetScreenSize(60, 20);
-    ExpectText(ScreenRows(0, 3), "╔═ Diálogo de prueba ══════════════════════════════╗\n"
-                                 "║              Capacidad del fichero               ║\n"
-                                 "║                                                  ║\n"
-                                 "║a                                                ▼║\n");
+    ExpectText(ScreenRows(3, 6), "        ╔═ Diálogo de prueba ══════════════════════════════╗\n"
+                                 "        ║              Capacidad del fichero               ║\n"
+                                 "        ║                                                  ║\n"
+                                 "        ║a                                                ▼║\n");
+    SetScreenSize(80, 25);
+    EXPECT_EQ(RectOf(dialog_).left, 17);
+    EXPECT_EQ(RectOf(dialog_).top, 8);
 }
 
 TEST_F(DemoDialogScreen, KeysOpenTheListMoveInItAndCloseIt)

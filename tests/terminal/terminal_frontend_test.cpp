@@ -107,7 +107,7 @@ TEST_F(TerminalFrontendDrawing, FollowsTheTerminalSizeWithTheNoticeAndBack)
     raise(SIGWINCH);
     PollFor(100);
     EXPECT_EQ(ScreenSize().cx, 80);
-    EXPECT_EQ(HeadlessScreenLines()[0], "╔═ Diálogo de prueba ══════════════════════════════╗");
+    EXPECT_EQ(HeadlessScreenLines()[8], "                 ╔═ Diálogo de prueba ══════════════════════════════╗");
     EXPECT_NE(output_.find("Diálogo de prueba"), std::string::npos) << "the terminal was given the window again";
 }
 
