@@ -227,6 +227,7 @@ bool TerminalFrontend::DrawIfDue()
 void TerminalFrontend::Draw()
 {
     drawnChange_ = ChangeCount();
+    ++frames_;
     Show(PaintCurrentDesktop());
 }
 
@@ -303,7 +304,6 @@ void TerminalFrontend::Show(const Screen& picture)
     doupdate();
     shown_ = picture;
     redrawAll_ = false;
-    ++frames_;
 }
 
 void RequestClose()
