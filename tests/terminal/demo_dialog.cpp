@@ -48,9 +48,11 @@ public:
         Text(text);
         Word(0);  // no creation data
     }
+    // cDlgItems stands after dlgVer, signature, helpID, exStyle and style.
+    void SetItemCount(WORD count) { words_.at(8) = count; }
+    // The vector's storage is aligned for any type, so the template's
+    // 32-bit boundaries are the memory's.
     const DLGTEMPLATE* Data() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-    size_t ItemCountAt() const { return 8; }  // cDlgItems: after dlgVer, signature, helpID, exStyle, style
-    std::vector<WORD>& Words() { return words_; }
 
 private:
     std::vector<WORD> words_;
@@ -163,7 +165,7 @@ HWND CreateDemoDialog(HINSTANCE instance)
     item(kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 33, 70, 30, 20, IDC_DEMO_NOTICE, kButton, nullptr, L"Aviso");
     item(kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 174, 70, 25, 20, IDC_DEMO_EXIT, kButton, nullptr, L"X");
     item(kChild | SS_CENTER, 0, 94, 70, 79, 20, IDC_DEMO_CLOCK, kStatic, nullptr, L"00:00:00");
-    t.Words()[t.ItemCountAt()] = count;
+    t.SetItemCount(count);
     return CreateDialogIndirectParamW(instance, t.Data(), nullptr, DemoDialogProc, 0);
 }
 

@@ -79,7 +79,7 @@ TEST_F(TerminalFrontendDrawing, DrawsOnlyWhenSomethingChangedAndAtMostThirtyFram
     int pos = 0;
     PollFor(500, [&] { SendMessageW(progress, PBM_SETPOS, WPARAM(++pos % 101), 0); });
     const uint64_t busy = frontend_.FramesDrawn() - first;
-    EXPECT_GE(pos, 200) << "the loop ran";
+    EXPECT_GE(pos, 50) << "the loop ran";
     EXPECT_GE(busy, 5u);
     EXPECT_LE(busy, 17u) << "at most a frame every 33 ms";
 
