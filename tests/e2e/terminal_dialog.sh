@@ -104,6 +104,8 @@ save "message box"
 tm send-keys -t e2e Enter
 expect "Enter answers it" "║ [Paso ]>Aviso <"
 if screen | grep -qF "Hola desde"; then fail "the message box stayed"; fi
+tm send-keys -t e2e BTab
+expect "Shift+Tab goes back a button" "║ >Paso <[Aviso ]"
 
 # Ctrl+C asks the window to close; the program ends by itself.
 tm send-keys -t e2e C-c
