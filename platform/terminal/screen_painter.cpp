@@ -349,6 +349,10 @@ void Painter::PaintProgress(Canvas& c, const WindowView& view)
     const RECT& w = view.window;
     RECT bar = view.client;
     if (Empty(bar)) bar = w;
+    // A border (WS_BORDER, or a client area inside the window) takes the
+    // outer cells when there is room for a bar inside it.
+    if (SameRect(bar, w) && (view.style & WS_BORDER) && Width(w) >= 3 && Height(w) >= 3)
+        bar = RECT{w.left + 1, w.top + 1, w.right - 1, w.bottom - 1};
     c.Fill(w, U' ', kFace);
     if (!SameRect(bar, w) && bar.left > w.left && bar.top > w.top) c.Box(w, kSingleBox, kFace);
     const int width = Width(bar);
@@ -403,19 +407,31 @@ void PaintNotice(Screen& screen, int neededColumns, int neededRows)
     for (int i = 0; i < 2; ++i) c.CentredText(0, screen.Columns(), top + i, lines[i], kNotice);
 }
 
+SIZE Needed(const std::vector<WindowTree>& windows)
+{
+    SIZE needed{0, 0};
+    for (const WindowTree& tree : windows) {
+        needed.cx = std::max<LONG>(needed.cx, Width(tree.view.window));
+        needed.cy = std::max<LONG>(needed.cy, Height(tree.view.window));
+    }
+    return needed;
+}
+
 }  // namespace
+
+bool FitsOnScreen(SIZE screenSize, const std::vector<WindowTree>& windows)
+{
+    const SIZE needed = Needed(windows);
+    return needed.cx <= screenSize.cx && needed.cy <= screenSize.cy;
+}
 
 Screen PaintDesktop(SIZE screenSize, const std::vector<WindowTree>& windows)
 {
     Screen screen(screenSize.cx, screenSize.cy);
     Painter painter{screen, {}};
-    int neededColumns = 0, neededRows = 0;
-    for (const WindowTree& tree : windows) {
-        neededColumns = std::max<int>(neededColumns, Width(tree.view.window));
-        neededRows = std::max<int>(neededRows, Height(tree.view.window));
-    }
-    if (neededColumns > screen.Columns() || neededRows > screen.Rows()) {
-        PaintNotice(screen, neededColumns, neededRows);
+    if (!FitsOnScreen(SIZE{screen.Columns(), screen.Rows()}, windows)) {
+        const SIZE needed = Needed(windows);
+        PaintNotice(screen, needed.cx, needed.cy);
         return screen;
     }
     for (const WindowTree& tree : windows) painter.PaintTopLevel(tree);

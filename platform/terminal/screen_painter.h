@@ -22,4 +22,7 @@ struct WindowTree {
 
 Screen PaintDesktop(SIZE screenSize, const std::vector<WindowTree>& windows);
 
+// False when a window is larger than the screen: the screen shows the notice.
+bool FitsOnScreen(SIZE screenSize, const std::vector<WindowTree>& windows);
+
 }  // namespace standin::terminal

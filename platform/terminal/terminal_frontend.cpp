@@ -44,7 +44,7 @@ short CursesColour(Colour colour)
 }
 
 // The line-drawing characters the painter uses, as ncurses' own: they work
-// on terminals whose locale cannot show them as Unicode.
+// on terminals whose character set has no Unicode.
 const cchar_t* LineDrawing(char32_t ch)
 {
     switch (ch) {
@@ -189,7 +189,11 @@ void TerminalFrontend::Deliver(const std::vector<InputEvent>& events)
                 InjectChar(WCHAR(event.ch));
             }
             break;
-        case InputKind::Mouse: InjectMouseButton(event.x, event.y, event.down); break;
+        case InputKind::Mouse:
+            // While the notice stands in for the windows, a click would
+            // land on something the person cannot see.
+            if (FitsOnScreen(ScreenSize(), CollectDesktop())) InjectMouseButton(event.x, event.y, event.down);
+            break;
         case InputKind::Resize: {
             const SIZE size = Size();
             SetScreenSize(size.cx, size.cy);
@@ -223,6 +227,7 @@ bool TerminalFrontend::DrawIfDue()
 void TerminalFrontend::Draw()
 {
     drawnChange_ = ChangeCount();
+    ++frames_;
     Show(PaintCurrentDesktop());
 }
 
@@ -268,7 +273,11 @@ void TerminalFrontend::Show(const Screen& picture)
             const short pair = PairFor(cell.style);
             cchar_t out{};
             wchar_t text[CCHARW_MAX] = {};
-            if (const cchar_t* line = LineDrawing(cell.ch)) {
+            // A UTF-8 terminal gets every character as it is, so it shows
+            // what the headless screen shows; others get ncurses' own
+            // line-drawing characters where the painter used them.
+            const cchar_t* line = utf8_ ? nullptr : LineDrawing(cell.ch);
+            if (line) {
                 attr_t lineAttributes = 0;
                 short linePair = 0;
                 getcchar(line, text, &lineAttributes, &linePair, nullptr);
@@ -295,7 +304,6 @@ void TerminalFrontend::Show(const Screen& picture)
     doupdate();
     shown_ = picture;
     redrawAll_ = false;
-    ++frames_;
 }
 
 void RequestClose()

@@ -47,6 +47,7 @@ public:
     // Draws the desktop now.
     void Draw();
 
+    // Frames painted so far (the terminal is sent only what differs).
     uint64_t FramesDrawn() const { return frames_; }
 
 private:

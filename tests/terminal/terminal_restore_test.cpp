@@ -11,12 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal/terminal_frontend.h"
+#include "tests/terminal/demo_dialog.h"
 #include "tests/terminal/pseudo_terminal.h"
 
 namespace standin::terminal {
 namespace {
 
-enum class Ending { Stop, Exit, Terminate, HangUp, Segfault, Abort };
+enum class Ending { Stop, Exit, Terminate, HangUp, Segfault, Abort, Interrupt };
 
 struct Outcome {
     int status = 0;
@@ -40,6 +41,17 @@ struct Outcome {
     // sanitizers before any signal exists, so the test raises it itself.
     case Ending::Segfault: raise(SIGSEGV); break;
     case Ending::Abort: abort();
+    case Ending::Interrupt: {
+        // SIGINT (what Ctrl+C is in a terminal left in its normal mode)
+        // asks the dialog to close; the program ends through its own path.
+        alarm(10);  // watchdog: SIGALRM ends a child that hangs
+        HWND dialog = CreateDemoDialog(GetModuleHandleW(nullptr));
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { raise(SIGINT); });
+        RunDemoDialog(dialog);
+        KillTimer(nullptr, timer);
+        StopTerminal();
+        _exit(4);
+    }
     }
     _exit(101);  // not reached: the signal ends the process
 }
@@ -74,6 +86,7 @@ TEST(TerminalRestore, EveryWayOfEndingGivesTheTerminalBack)
         {"SIGHUP", Ending::HangUp, SIGHUP, 0},
         {"a crash", Ending::Segfault, SIGSEGV, 0},
         {"abort()", Ending::Abort, SIGABRT, 0},
+        {"SIGINT, which closes the window", Ending::Interrupt, 0, 4},
     };
     for (const Case& c : cases) {
         PseudoTerminal terminal;
@@ -98,7 +111,9 @@ TEST(TerminalRestore, EveryWayOfEndingGivesTheTerminalBack)
         const size_t left = outcome.output.rfind("\x1b[?1049l");
         EXPECT_NE(entered, std::string::npos) << c.what;
         EXPECT_NE(left, std::string::npos) << c.what << ": the normal screen is back";
-        if (entered != std::string::npos && left != std::string::npos) EXPECT_GT(left, entered) << c.what;
+        if (entered != std::string::npos && left != std::string::npos) {
+            EXPECT_GT(left, entered) << c.what;
+        }
     }
 }
 

@@ -60,7 +60,10 @@ std::vector<std::wstring> Lines(const std::wstring& text)
     return lines;
 }
 
-HWND CreateBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)
+// The box stands centred over `over` (its owner, or else the window that was
+// active: the one the person is looking at), or over the screen when there
+// is none; creating it keeps it on the screen.
+HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstring& caption, UINT type)
 {
     std::vector<std::wstring> lines = Lines(text);
     int textWidth = 0;
@@ -72,8 +75,10 @@ HWND CreateBox(HWND owner, const std::wstring& text, const std::wstring& caption
     int textRows = static_cast<int>(lines.size());
     int clientH = textRows + 4;
     int windowW = clientW + 2, windowH = clientH + 2;
-    int x = std::max<int>(0, (screen.cx - windowW) / 2);
-    int y = std::max<int>(0, (screen.cy - windowH) / 2);
+    RECT area{0, 0, screen.cx, screen.cy};
+    if (over && IsWindowVisible(over)) GetWindowRect(over, &area);
+    int x = std::max<int>(0, area.left + (area.right - area.left - windowW) / 2);
+    int y = std::max<int>(0, area.top + (area.bottom - area.top - windowH) / 2);
 
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     HWND box = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, L"#32770", caption.c_str(), style, x, y, windowW,
@@ -129,7 +134,8 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
         }
     }
 
-    HWND box = CreateBox(hWnd, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
+    HWND over = hWnd ? TopLevelOf(Find(hWnd))->handle : previous;
+    HWND box = CreateBox(hWnd, over, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
     int result = 0;
     if (box) {
         ShowWindow(box, SW_SHOW);

@@ -53,15 +53,23 @@ void BringToTop(Window* w)
     NoteChange();
 }
 
+namespace {
+bool keepingOnScreen = false;  // the move is the screen's, not the program's
+}
+
+// The place is worked out from the window's home each time, so a terminal
+// that shrinks and grows again gives the window its own place back.
 void KeepOnScreen(Window* w)
 {
     SIZE screen = standin::ScreenSize();
     LONG width = w->rect.right - w->rect.left;
     LONG height = w->rect.bottom - w->rect.top;
-    LONG x = std::max<LONG>(0, std::min<LONG>(w->rect.left, screen.cx - width));
-    LONG y = std::max<LONG>(0, std::min<LONG>(w->rect.top, screen.cy - height));
+    LONG x = std::max<LONG>(0, std::min<LONG>(w->home.x, screen.cx - width));
+    LONG y = std::max<LONG>(0, std::min<LONG>(w->home.y, screen.cy - height));
     if (x == w->rect.left && y == w->rect.top) return;
+    keepingOnScreen = true;
     MoveWindow(w->handle, x, y, width, height, TRUE);
+    keepingOnScreen = false;
 }
 
 }  // namespace standin::wm
@@ -103,6 +111,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         r.bottom = r.top + std::max(0, cy);
     }
     w->rect = r;
+    if (!w->parent && !keepingOnScreen && !(uFlags & SWP_NOMOVE)) w->home = {X, Y};
     if (!(uFlags & SWP_NOZORDER) && hWndInsertAfter == HWND_TOP) BringToTop(w);
     NoteChange();
     bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);

@@ -48,6 +48,7 @@ struct Window {
     HWND owner = nullptr;      // top-level windows only
     std::vector<Window*> children;  // creation order
     RECT rect{};                    // window rectangle, parent's client coordinates (screen for top-level)
+    POINT home{};  // top-level: where the program placed it; the screen's edges move it from there, no farther
     std::wstring text;
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
@@ -68,7 +69,7 @@ RECT ClientRectInWindow(const Window* w);  // client area inside the window rect
 POINT ClientOriginOnScreen(const Window* w);
 bool IsShown(const Window* w);  // the window and its ancestors are visible
 void BringToTop(Window* w);
-void KeepOnScreen(Window* w);
+void KeepOnScreen(Window* w);  // moves a top-level window from its home only as far as the screen needs
 bool SameText(const std::wstring& a, LPCWSTR b);  // case-insensitive, as class names compare
 
 // ---- queue (message_queue.cpp)

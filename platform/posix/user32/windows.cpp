@@ -219,6 +219,7 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     w->parent = parent;
     w->owner = owner;
     w->rect = {X, Y, X + nWidth, Y + nHeight};
+    w->home = {X, Y};
     w->id = (dwStyle & WS_CHILD) ? reinterpret_cast<LONG_PTR>(hMenu) : 0;
     w->instance = hInstance;
     w->extra.assign(static_cast<size_t>(cls->cbWndExtra), 0);
