@@ -466,4 +466,33 @@ TEST(FillRun, ClosingTheWindowEndsTheRunRunningOrPaused)
     }
 }
 
+// On Windows a name can also be another file's 8.3 alias: the search, the
+// attribute change and the open would all reach that other file.
+TEST(FillRun, AnotherFilesShortNameIsNeverTheTarget)
+{
+    const fs::path other = ExecutableDirectory() / (UniqueName("fill") + "-long.binary");
+    ScratchPath otherCleanup(other);
+    std::ofstream(other, std::ios::binary) << "not yours";
+    ASSERT_TRUE(SetFileAttributesW(other.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(other.wstring().c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    const std::wstring alias = data.cAlternateFileName;
+    if (alias.empty()) GTEST_SKIP() << "this filesystem gives files no 8.3 short names";
+
+    {
+        TestRun run(std::string(alias.begin(), alias.end()));
+        script.afterChunk[1] = Act::Stop;
+        run.Run();
+
+        ExpectContent(other, "not yours");
+        EXPECT_TRUE(GetFileAttributesW(other.wstring().c_str()) & FILE_ATTRIBUTE_READONLY);
+        ExpectCounts(0, 1024);
+        EXPECT_TRUE(script.positions.empty());
+        run.ExpectIdleWindow();
+    }
+    SetFileAttributesW(other.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
