@@ -78,6 +78,40 @@ TEST(Kernel32Files, WriteSeekReadRoundTripAndHandleLifetime)
     EXPECT_TRUE(CloseHandle(h));
 }
 
+TEST(Kernel32Files, EndOfFileIsSetAtThePointerAndNeedsWriteAccess)
+{
+    ScratchFile file;
+    HANDLE h = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(h, "0123456789", 10, &n, nullptr));
+    LARGE_INTEGER at, end;
+    const LARGE_INTEGER none = {};
+    struct {
+        LONGLONG pointer;
+        std::string content;
+    } const cuts[] = {{4, "0123"}, {6, std::string("0123\0\0", 6)}, {0, ""}};
+    for (const auto& cut : cuts) {
+        at.QuadPart = cut.pointer;
+        ASSERT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(SetEndOfFile(h));
+        ASSERT_TRUE(SetFilePointerEx(h, none, &end, FILE_END));
+        EXPECT_EQ(end.QuadPart, cut.pointer);
+        ASSERT_TRUE(SetFilePointerEx(h, none, nullptr, FILE_BEGIN));
+        char bytes[16] = {};
+        ASSERT_TRUE(ReadFile(h, bytes, sizeof bytes, &n, nullptr));
+        EXPECT_EQ(std::string(bytes, n), cut.content);
+    }
+    CloseHandle(h);
+
+    HANDLE reader = Open(file.path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    // Refused; the error differs (Windows documents access denied, Wine
+    // says invalid handle), and nothing here depends on it.
+    EXPECT_FALSE(SetEndOfFile(reader));
+    CloseHandle(reader);
+}
+
 TEST(Kernel32Files, MissingFilesAndFoldersGiveTheirOwnErrors)
 {
     const std::wstring missing = BesideExecutable(UniqueName("missing"));
