@@ -34,7 +34,6 @@ ChunkResult WriteAt(HANDLE file, const BYTE* buffer)
     if (!SetFilePointerEx(file, offset, nullptr, FILE_BEGIN)) return ChunkResult::NotWritten;
     const DWORD size = static_cast<DWORD>(CHUNK_SIZE);
     DWORD written = 0;
-    SetLastError(ERROR_SUCCESS);
     BOOL ok = WriteFile(file, buffer, size, &written, nullptr);
     if (ok && written > 0 && written < size) {
         DWORD more = 0;
