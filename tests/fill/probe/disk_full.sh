@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A fill that meets a full disk. The probe runs from a small tmpfs that holds
-# it, four chunks and half of a fifth: the run must end at the fifth chunk,
-# count four written and one not written, try no chunk after it, and leave
-# a file of four whole chunks.
+# it, four chunks and half of a fifth: the run must end at the chunk that
+# did not fit, count the four written and that one not written, try no
+# chunk after it, and leave a file of the four whole chunks.
 #
 #   disk_full.sh PROBE [RUNNER...]     RUNNER starts it, e.g. Wine
 # Exits 0 (passed), 77 (skipped, with the reason) or 1 (failed).
@@ -31,8 +31,10 @@ fi
 cp "$probe" "$disk/" || exit 1
 free=$(($(stat -f -c '%a * %S' "$disk")))
 fits=$((free / chunk))
-if [ "$fits" -ne 4 ]; then
-  echo "FAIL: the small disk has $free bytes free after the probe, not four and a half chunks"
+# The last bytes of the first chunks, from generator state 0.
+draws=(1 9 220 52 70 172 82 42)
+if [ "$fits" -lt 1 ] || [ "$fits" -gt ${#draws[@]} ]; then
+  echo "FAIL: the small disk has $free bytes free after the probe, room for $fits chunks"
   exit 1
 fi
 
@@ -42,14 +44,13 @@ fail() {
   echo "FAIL: $*"
   status=1
 }
-expected="written 4 notwritten 1 diskfull 1 attempted 5"
+expected="written $fits notwritten 1 diskfull 1 attempted $((fits + 1))"
 [ "$out" = "$expected" ] || fail "the probe said '$out', not '$expected'"
 
 file=$disk/filler.bin
 size=$(stat -c %s "$file" 2>/dev/null || echo none)
-[ "$size" = $((4 * chunk)) ] || fail "the file holds $size bytes, not four whole chunks"
-draws=(1 9 220 52)
-for k in 0 1 2 3; do
+[ "$size" = $((fits * chunk)) ] || fail "the file holds $size bytes, not $fits whole chunks"
+for ((k = 0; k < fits; k++)); do
   cmp -s -n $((chunk - 1)) -i $((k * chunk)):0 "$file" /dev/zero || fail "chunk $k is not all zero before its last byte"
   last=$(od -An -tu1 -j $((k * chunk + chunk - 1)) -N1 "$file" | tr -d ' ')
   [ "$last" = "${draws[$k]}" ] || fail "chunk $k ends in '$last', not ${draws[$k]}"
