@@ -122,7 +122,7 @@ std::string ClockTextAfter(int ticks)
     return text;
 }
 
-// Every byte 0 but the last, which is one of 1..255.
+// Every byte 0 but the last, which is the chunk's draw.
 void ExpectWholeChunk(const fs::path& file, LONGLONG chunk, int lastByte)
 {
     std::ifstream in(file, std::ios::binary);
