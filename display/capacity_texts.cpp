@@ -56,11 +56,9 @@ std::string CapacityListText(int row)
 
 SHORT CapacityOfListText(const std::string& text)
 {
-    if (text.size() < 3) return 0;
+    // Read as BASIC's Val reads a number: the digits it starts with.
     SHORT value = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
+    for (size_t i = 0; i < text.size() && i < 3 && text[i] >= '0' && text[i] <= '9'; ++i)
         value = static_cast<SHORT>(value * 10 + (text[i] - '0'));
-    }
     return value;
 }

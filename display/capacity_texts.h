@@ -25,6 +25,7 @@ std::string FormatByteCount(double byteCount);
 // "001 Gbyte (1.073.741.824'00 bytes)".
 std::string CapacityListText(int row);
 
-// The capacity in GiB of a list text: the number in its first three
-// characters; 0 when they are not three digits.
+// The capacity in GiB of a list text: the numeric value of its first three
+// characters (of the whole text when shorter), that is the decimal digits
+// they start with; 0 when they start with none.
 SHORT CapacityOfListText(const std::string& text);

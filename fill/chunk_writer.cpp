@@ -10,17 +10,40 @@ namespace {
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
+// Cuts a part of a chunk off the file's end again. When the file went on
+// past the part (an earlier, longer file), the part only overwrote bytes
+// there, and it stays.
+void CutPartialChunk(HANDLE file, LARGE_INTEGER offset, DWORD written)
+{
+    LARGE_INTEGER end;
+    LARGE_INTEGER none = {};
+    if (!SetFilePointerEx(file, none, &end, FILE_END) || end.QuadPart != offset.QuadPart + written) return;
+    if (SetFilePointerEx(file, offset, nullptr, FILE_BEGIN)) SetEndOfFile(file);  // a failure leaves the part
+}
+
+// A disk that cannot take the whole chunk may still take a part of it:
+// Wine then reports a short success, POSIX a failure after some bytes.
+// Asking for the rest gives the reason, and the part is cut off again, so
+// the file holds whole chunks and a chunk not written leaves its range as
+// it was.
 ChunkResult WriteAt(HANDLE file, const BYTE* buffer)
 {
     if (GetFileType(file) != FILE_TYPE_DISK) return ChunkResult::NotWritten;
     LARGE_INTEGER offset;
     offset.QuadPart = runState.writePosition - 1;
     if (!SetFilePointerEx(file, offset, nullptr, FILE_BEGIN)) return ChunkResult::NotWritten;
+    const DWORD size = static_cast<DWORD>(CHUNK_SIZE);
     DWORD written = 0;
-    SetLastError(ERROR_SUCCESS);
-    const BOOL ok = WriteFile(file, buffer, static_cast<DWORD>(CHUNK_SIZE), &written, nullptr);
-    if (ok && written == CHUNK_SIZE) return ChunkResult::Written;
-    return IsDiskFull(GetLastError()) ? ChunkResult::DiskFull : ChunkResult::NotWritten;
+    BOOL ok = WriteFile(file, buffer, size, &written, nullptr);
+    if (ok && written > 0 && written < size) {
+        DWORD more = 0;
+        ok = WriteFile(file, buffer + written, size - written, &more, nullptr);
+        written += more;
+    }
+    if (ok && written == size) return ChunkResult::Written;
+    const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    if (written > 0) CutPartialChunk(file, offset, written);
+    return IsDiskFull(error) ? ChunkResult::DiskFull : ChunkResult::NotWritten;
 }
 
 }  // namespace

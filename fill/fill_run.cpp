@@ -7,16 +7,41 @@
 
 namespace {
 
+// Where the typed name starts in a target path: after its folder.
+size_t NameStart(const std::wstring& path)
+{
+    const size_t cut = path.find_last_of(L"\\:");
+    return cut == std::wstring::npos ? 0 : cut + 1;
+}
+
+bool IsTypedName(const WCHAR* entryName, const std::wstring& path)
+{
+    return CompareStringOrdinal(entryName, -1, path.c_str() + NameStart(path), -1, TRUE) == CSTR_EQUAL;
+}
+
+// On Windows the search also matches 8.3 short names: when it finds an
+// entry of another name, the typed name is that entry's alias, and the
+// attribute reset, the delete and every open would reach a file the user
+// did not name.
+bool IsAnotherEntrysAlias(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(path.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool alias = false;
+    do alias = !IsTypedName(data.cFileName, path);
+    while (!alias && FindNextFileW(search, &data));
+    FindClose(search);
+    return alias;
+}
+
 // Attribute reset, then delete of every entry the search finds whose name
-// is the typed name itself. The search also matches 8.3 short names on
-// Windows, and such an entry is another file: it is left alone.
+// is the typed name itself.
 void RemoveEarlierFile(const std::wstring& path)
 {
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);  // a failure leaves the delete to fail too
 
-    const size_t cut = path.find_last_of(L"\\:");
-    const std::wstring folder = path.substr(0, cut == std::wstring::npos ? 0 : cut + 1);
-    const std::wstring typedName = path.substr(folder.size());
+    const std::wstring folder = path.substr(0, NameStart(path));
     const DWORD skipped = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | 0x8 | FILE_ATTRIBUTE_DIRECTORY;
 
     WIN32_FIND_DATAW data;
@@ -24,7 +49,7 @@ void RemoveEarlierFile(const std::wstring& path)
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         if (data.dwFileAttributes & skipped) continue;
-        if (CompareStringOrdinal(data.cFileName, -1, typedName.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
+        if (!IsTypedName(data.cFileName, path)) continue;
         if (!DeleteFileW((folder + data.cFileName).c_str())) break;
     } while (FindNextFileW(search, &data));
     FindClose(search);
@@ -88,7 +113,7 @@ void RunFill(HWND window)
     runState.writePosition = 1;
     const LONGLONG count = static_cast<LONGLONG>(runState.capacityGiB) * CHUNKS_PER_GIB;
 
-    if (path.empty()) {
+    if (path.empty() || IsAnotherEntrysAlias(path)) {
         // No safe target: nothing is touched and nothing of the run is written.
         runState.chunksNotWritten = count > 0 ? count : 0;
     } else {

@@ -7,7 +7,9 @@
 //
 // The run ends early after Stop, when the window is gone, and after a chunk
 // that found the disk full. runState.chunksWritten and chunksNotWritten say
-// what it achieved; diskFull says it ended at a full disk.
+// what it achieved; diskFull says it ended at a full disk. Without a safe
+// target (no TargetPath, or the typed name is another file's 8.3 alias) it
+// touches no file and counts every chunk of the run as not written.
 #pragma once
 
 #include "platform/win32.h"

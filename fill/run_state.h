@@ -65,6 +65,7 @@ LONG NextRandom(LONG low, LONG high);
 
 // The full path of the filler file: the executable's folder, with its
 // trailing backslash, followed by fileName. Empty when there is no safe
-// target: the executable's path did not fit the buffer, or the result would
-// be longer than MAX_TARGET_PATH units.
+// target: the executable's path did not fit the buffer, or its folder does
+// not end within the 260 units used of it, or the result would be longer
+// than MAX_TARGET_PATH units.
 std::wstring TargetPath();

@@ -2,10 +2,12 @@
 // attributes, search and delete, with the error codes Windows gives.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/held_open.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -78,6 +80,40 @@ TEST(Kernel32Files, WriteSeekReadRoundTripAndHandleLifetime)
     EXPECT_TRUE(CloseHandle(h));
 }
 
+TEST(Kernel32Files, EndOfFileIsSetAtThePointerAndNeedsWriteAccess)
+{
+    ScratchFile file;
+    HANDLE h = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(h, "0123456789", 10, &n, nullptr));
+    LARGE_INTEGER at, end;
+    const LARGE_INTEGER none = {};
+    struct {
+        LONGLONG pointer;
+        std::string content;
+    } const cuts[] = {{4, "0123"}, {6, std::string("0123\0\0", 6)}, {0, ""}};
+    for (const auto& cut : cuts) {
+        at.QuadPart = cut.pointer;
+        ASSERT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(SetEndOfFile(h));
+        ASSERT_TRUE(SetFilePointerEx(h, none, &end, FILE_END));
+        EXPECT_EQ(end.QuadPart, cut.pointer);
+        ASSERT_TRUE(SetFilePointerEx(h, none, nullptr, FILE_BEGIN));
+        char bytes[16] = {};
+        ASSERT_TRUE(ReadFile(h, bytes, sizeof bytes, &n, nullptr));
+        EXPECT_EQ(std::string(bytes, n), cut.content);
+    }
+    CloseHandle(h);
+
+    HANDLE reader = Open(file.path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    // Refused; the error differs (Windows documents access denied, Wine
+    // says invalid handle), and nothing here depends on it.
+    EXPECT_FALSE(SetEndOfFile(reader));
+    CloseHandle(reader);
+}
+
 TEST(Kernel32Files, MissingFilesAndFoldersGiveTheirOwnErrors)
 {
     const std::wstring missing = BesideExecutable(UniqueName("missing"));
@@ -136,19 +172,49 @@ TEST(Kernel32Files, FolderIsNeitherOpenedNorDeletedAsAFile)
     EXPECT_TRUE(std::filesystem::is_directory(folder.cleanup.path));
 }
 
-TEST(Kernel32Files, OpenWithoutSharingFailsWhileAnotherHandleIsOpen)
+// An open without sharing fails while anyone else has the file open, for
+// reading or for writing, in this process or (on POSIX, where the stand-in
+// has to find out) in another; so does a delete. Once they let go, it works.
+TEST(Kernel32Files, OpenWithoutSharingFailsWhileTheFileIsOpenElsewhere)
 {
-    ScratchFile file;
-    HANDLE other = Open(file.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_FALSE(DeleteFileW(file.path.c_str())) << "no delete while open without delete sharing";
-    CloseHandle(other);
-
-    HANDLE mine = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
-    EXPECT_NE(mine, INVALID_HANDLE_VALUE) << "free again once the other handle is closed";
-    CloseHandle(mine);
+    struct Case {
+        const char* holder;
+        bool otherProcess;
+        DWORD access;
+    } cases[] = {
+        {"a handle of this process, reading", false, GENERIC_READ},
+        {"a handle of this process, writing", false, GENERIC_WRITE},
+#ifndef _WIN32
+        {"another process, reading", true, GENERIC_READ},
+        {"another process, writing", true, GENERIC_WRITE},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        ScratchFile file;
+        HANDLE created = Open(file.path, GENERIC_WRITE, 0, CREATE_NEW);
+        ASSERT_NE(created, INVALID_HANDLE_VALUE);
+        CloseHandle(created);
+        {
+            std::unique_ptr<HeldOpenElsewhere> child;
+            HANDLE other = INVALID_HANDLE_VALUE;
+            if (c.otherProcess) {
+                child = std::make_unique<HeldOpenElsewhere>(
+                    file.cleanup.path, c.access == GENERIC_WRITE ? HeldOpenElsewhere::Writing : HeldOpenElsewhere::Reading);
+            } else {
+                other = Open(file.path, c.access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+                ASSERT_NE(other, INVALID_HANDLE_VALUE);
+            }
+            EXPECT_EQ(Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            EXPECT_FALSE(DeleteFileW(file.path.c_str())) << "no delete while open without delete sharing";
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+        }
+        HANDLE mine = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
+        EXPECT_NE(mine, INVALID_HANDLE_VALUE) << "free again once the other has let go";
+        CloseHandle(mine);
+    }
 }
 
 TEST(Kernel32Files, SearchMatchesWildcardsAndIgnoresCase)

@@ -108,9 +108,11 @@ TEST(Kernel32Time, LocalTimeAndTicksMove)
     const int expected = local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec;
     EXPECT_LE(std::abs(secondsOfDay - expected) % 86398, 2);
 
+    // Wine's tick count moves in steps of about 16 ms, so a 30 ms sleep can
+    // show as 16: sleep long enough that a step either side still shows it.
     const DWORD before = GetTickCount();
-    Sleep(30);
-    EXPECT_GE(GetTickCount() - before, 20u);
+    Sleep(50);
+    EXPECT_GE(GetTickCount() - before, 30u);
     LARGE_INTEGER frequency, a, b;
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     ASSERT_TRUE(QueryPerformanceCounter(&a));

@@ -25,12 +25,16 @@ TEST(CapacityTexts, TwelveListTextsInOrderAndTheirCapacitiesReadBack)
     }
 }
 
-TEST(CapacityTexts, ReadingBackNeedsThreeDigits)
+TEST(CapacityTexts, ReadingBackTakesTheDigitsTheFirstThreeCharactersStartWith)
 {
-    EXPECT_EQ(CapacityOfListText(""), 0);
-    EXPECT_EQ(CapacityOfListText("01"), 0);
-    EXPECT_EQ(CapacityOfListText("1 Gbyte"), 0);
-    EXPECT_EQ(CapacityOfListText("007"), 7);
+    struct Case {
+        const char* text;
+        SHORT capacity;
+    } cases[] = {
+        {"", 0},   {"x", 0},   {"7", 7},       {"01", 1},
+        {"5x", 5}, {"007", 7}, {"2000", 200}, {"12 Gbyte", 12}, {"999", 999},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CapacityOfListText(c.text), c.capacity) << '"' << c.text << '"';
 }
 
 TEST(FormatByteCount, GroupsRoundsAndFillsNineteenCharacters)

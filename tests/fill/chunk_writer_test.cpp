@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "fill/run_state.h"
+#include "tests/support/held_open.h"
 #include "tests/support/scratch.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -79,68 +75,23 @@ TEST(WriteChunk, ChunkPastFourGiBLandsAtItsSixtyFourBitOffset)
     EXPECT_EQ(target.Read(4096 * CHUNK_SIZE - 1, 1), std::vector<unsigned char>{0});
 }
 
-// Holds the file open elsewhere while alive: a second process on POSIX, a
-// second handle on Windows (where any other open stops an unshared one).
-struct HeldOpenElsewhere {
-#ifdef _WIN32
-    HANDLE handle;
-    explicit HeldOpenElsewhere(const std::wstring& path)
-        : handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-        EXPECT_NE(handle, INVALID_HANDLE_VALUE);
-    }
-    ~HeldOpenElsewhere() { CloseHandle(handle); }
-#else
-    pid_t child = -1;
-    int release[2] = {-1, -1};
-    explicit HeldOpenElsewhere(const fs::path& path)
-    {
-        int ready[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        child = fork();
-        if (child == 0) {
-            close(release[1]);  // else the child would keep its own release open
-            close(ready[0]);
-            std::ifstream held(path, std::ios::binary);
-            char c = held.is_open() ? 'y' : 'n';
-            (void)!write(ready[1], &c, 1);
-            (void)!read(release[0], &c, 1);  // until the parent closes its end
-            _exit(0);
-        }
-        close(ready[1]);
-        char c = 'n';
-        (void)!read(ready[0], &c, 1);
-        close(ready[0]);
-        EXPECT_EQ(c, 'y') << "the child could not open the file";
-    }
-    ~HeldOpenElsewhere()
-    {
-        close(release[1]);
-        close(release[0]);
-        if (child > 0) waitpid(child, nullptr, 0);
-    }
-#endif
-};
-
 TEST(WriteChunk, FileHeldOpenByAnotherProcessIsSkippedAndNextChunkWorks)
 {
-    Target target;
-    std::ofstream(target.cleanup.path, std::ios::binary) << "earlier";
-    runState.writePosition = 1;
-    runState.randomState = 0;
-    {
-#ifdef _WIN32
-        HeldOpenElsewhere held(TargetPath());
-#else
-        HeldOpenElsewhere held(target.cleanup.path);
-#endif
-        EXPECT_EQ(WriteChunk(), ChunkResult::NotWritten);
-        EXPECT_EQ(runState.writePosition, CHUNK_SIZE + 1) << "the position advances all the same";
-        EXPECT_EQ(fs::file_size(target.cleanup.path), 7u) << "nothing was written";
+    for (auto access : {HeldOpenElsewhere::Reading, HeldOpenElsewhere::Writing}) {
+        SCOPED_TRACE(access == HeldOpenElsewhere::Reading ? "held for reading" : "held for writing");
+        Target target;
+        std::ofstream(target.cleanup.path, std::ios::binary) << "earlier";
+        runState.writePosition = 1;
+        runState.randomState = 0;
+        {
+            HeldOpenElsewhere held(target.cleanup.path, access);
+            EXPECT_EQ(WriteChunk(), ChunkResult::NotWritten);
+            EXPECT_EQ(runState.writePosition, CHUNK_SIZE + 1) << "the position advances all the same";
+            EXPECT_EQ(fs::file_size(target.cleanup.path), 7u) << "nothing was written";
+        }
+        EXPECT_EQ(WriteChunk(), ChunkResult::Written);
+        ExpectChunk(target.Read(CHUNK_SIZE, CHUNK_SIZE), 9);
     }
-    EXPECT_EQ(WriteChunk(), ChunkResult::Written);
-    ExpectChunk(target.Read(CHUNK_SIZE, CHUNK_SIZE), 9);
 }
 
 TEST(WriteChunk, NoTargetWritesNothingButStillAdvances)

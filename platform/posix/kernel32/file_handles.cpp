@@ -222,6 +222,19 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
     return TRUE;
 }
 
+BOOL SetEndOfFile(HANDLE hFile)
+{
+    const int fd = OpenFd(hFile);
+    if (fd < 0) return FALSE;
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at < 0 || ftruncate(fd, at) != 0) {
+        SetIoError(errno == EINVAL ? EBADF : errno);  // a handle without write access
+        return FALSE;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
 BOOL CloseHandle(HANDLE hObject)
 {
     // A search handle is closed with FindClose, as on Windows.

@@ -20,8 +20,16 @@ bool HostPath(LPCWSTR path, bool allowWildcards, std::string& out);
 void SetNotFoundError(const std::string& hostPath);
 
 // Whether another open file description refers to the file behind fd, in
-// this process or another. Linux grants a write lease only when nobody else
-// has the file open; where leases are not available the answer is false.
+// this process or another. Linux grants a write lease only while no other
+// description has the file open for reading or for writing (a mapping
+// counts as long as it lasts, an O_PATH open does not), so every such
+// holder at the moment of the call is found. What it cannot do:
+// - keep out those who open the file after the call. POSIX has no way to
+//   refuse them, so an unshared handle does not stop later opens, neither
+//   in another process nor in this one;
+// - see anything where no lease can be taken: a file of another owner
+//   without CAP_LEASE, a filesystem without leases (NFS, many FUSE ones),
+//   leases turned off in /proc/sys/fs/leases-enable. The answer is false.
 bool OthersHoldOpen(int fd);
 
 // The Win32 attributes of a directory entry, from its lstat result. Only

@@ -1,0 +1,498 @@
+#include "fill/fill_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "display/elapsed_clock.h"
+#include "fill/run_state.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the test window does when its message arrives: the runState
+// changes of the real window's Pause and Stop, and the system close.
+enum class Act { Pause, Stop, Close };
+constexpr UINT WM_TEST_PAUSE = WM_APP + 1;
+constexpr UINT WM_TEST_STOP = WM_APP + 2;
+constexpr UINT_PTR kPauseTimer = 77;
+constexpr UINT kClockPeriodMs = 10;  // the real clock ticks once a second; a run here is short
+
+UINT MessageOf(Act act)
+{
+    switch (act) {
+    case Act::Pause: return WM_TEST_PAUSE;
+    case Act::Stop: return WM_TEST_STOP;
+    case Act::Close: return WM_CLOSE;
+    }
+    return WM_NULL;
+}
+
+// What a test makes happen during a run, and what it saw there.
+struct Script {
+    std::map<size_t, Act> afterChunk;  // posted when the bar is set for that chunk (0: before the run)
+    Act whenPauseEnds = Act::Pause;    // what the pause timer does: Pause again resumes
+    std::vector<int> positions;        // every PBM_SETPOS of the run, in order
+    int clockTicks = 0;
+    LONGLONG attemptedWhenPaused = -1;  // chunks tried when the pause began, and when it ended
+    LONGLONG attemptedWhenPauseEnded = -1;
+    bool targetExistedWhilePaused = false;
+};
+
+Script script;
+fs::path targetOnDisk;  // the file the run is about, as the host library names it
+WNDPROC barProc = nullptr;
+
+LONGLONG ChunksAttempted() { return (runState.writePosition - 1) / CHUNK_SIZE; }
+
+LRESULT CALLBACK BarSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == PBM_SETPOS) {
+        script.positions.push_back(static_cast<int>(wParam));
+        const auto act = script.afterChunk.find(script.positions.size());
+        if (act != script.afterChunk.end()) PostMessageW(GetParent(hwnd), MessageOf(act->second), 0, 0);
+    }
+    return CallWindowProcW(barProc, hwnd, msg, wParam, lParam);
+}
+
+void Enable(HWND window, int id, BOOL enable) { EnableWindow(GetDlgItem(window, id), enable); }
+
+LRESULT CALLBACK TestMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_TEST_PAUSE:
+        runState.paused = 1 - runState.paused;
+        if (runState.paused) {
+            script.attemptedWhenPaused = ChunksAttempted();
+            SetTimer(hwnd, kPauseTimer, 30, nullptr);
+        }
+        return 0;
+    case WM_TEST_STOP:
+        runState.stop = 1;
+        runState.paused = 0;
+        KillTimer(hwnd, IDT_CLOCK);
+        SetWindowTextW(GetDlgItem(hwnd, IDC_CLOCK), L"00:00:00");
+        runState.hours = runState.minutes = runState.seconds = 0;
+        Enable(hwnd, IDC_PLAY, TRUE);
+        Enable(hwnd, IDC_EXIT, TRUE);
+        return 0;
+    case WM_TIMER:
+        if (wParam == IDT_CLOCK && !runState.paused) {
+            ++script.clockTicks;
+            TickClock(hwnd);
+        } else if (wParam == kPauseTimer) {
+            KillTimer(hwnd, kPauseTimer);
+            script.attemptedWhenPauseEnded = ChunksAttempted();
+            std::error_code ec;
+            script.targetExistedWhilePaused = fs::exists(targetOnDisk, ec);
+            PostMessageW(hwnd, MessageOf(script.whenPauseEnds), 0, 0);
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateChild(HWND parent, LPCWSTR className, LPCWSTR text, DWORD style, int id)
+{
+    return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 80, 20, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+// Ends a run that does not end by itself: fails the test and stops the run
+// from inside its own pump, so a fault shows as a failure, not a hang.
+void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
+{
+    ADD_FAILURE() << "watchdog: the run did not end in time";
+    runState.stop = 1;
+    runState.paused = 0;
+}
+
+std::string ClockTextAfter(int ticks)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", ticks / 3600 % 100, ticks / 60 % 60, ticks % 60);
+    return text;
+}
+
+// Every byte 0 but the last, which is the chunk's draw.
+void ExpectWholeChunk(const fs::path& file, LONGLONG chunk, int lastByte)
+{
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(chunk * CHUNK_SIZE));
+    std::vector<char> bytes(static_cast<size_t>(CHUNK_SIZE));
+    in.read(bytes.data(), CHUNK_SIZE);
+    ASSERT_EQ(in.gcount(), CHUNK_SIZE) << "chunk " << chunk;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << "chunk " << chunk << " byte " << i;
+    EXPECT_EQ(static_cast<unsigned char>(bytes.back()), lastByte) << "chunk " << chunk;
+}
+
+// The last bytes a run from randomState 0 gives its chunks, in order.
+std::vector<int> DrawsFromZero(size_t n)
+{
+    const DWORD saved = runState.randomState;
+    runState.randomState = 0;
+    std::vector<int> draws;
+    for (size_t i = 0; i < n; ++i) draws.push_back(NextRandom(1, 255));
+    runState.randomState = saved;
+    return draws;
+}
+
+// A short text file still holds its text (a failure shows its size, not
+// a megabyte of content).
+void ExpectContent(const fs::path& file, const std::string& text)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(content == text) << file.filename() << " holds " << content.size() << " bytes, not \"" << text << '"';
+}
+
+// One run as Play starts it. A window of a test class stands in for the
+// main window: a top-level window with the progress bar, Play and Exit, and
+// the clock label, as Play leaves them when it calls RunFill (Play and Exit
+// disabled, the clock timer running). The run's file lies beside the test
+// executable and is removed at the end.
+struct TestRun {
+    std::string name;
+    fs::path file;
+    ScratchPath cleanup;
+    HWND window = nullptr;
+
+    explicit TestRun(const std::string& fileName = UniqueName("fill"))
+        : name(fileName), file(ExecutableDirectory() / name), cleanup(file)
+    {
+        INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
+        static const bool registered = [] {
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = TestMainWindowProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"ColmatronFillRunTest";
+            return RegisterClassW(&wc) != 0;
+        }();
+        EXPECT_TRUE(registered);
+        window = CreateWindowExW(0, L"ColmatronFillRunTest", L"fill run test", WS_OVERLAPPED | WS_CAPTION, 0, 0,
+                                 400, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        EXPECT_NE(window, nullptr);
+        HWND bar = CreateChild(window, PROGRESS_CLASSW, L"", 0, IDC_PROGRESS);
+        EXPECT_NE(bar, nullptr);
+        barProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarSpy)));
+        EXPECT_NE(CreateChild(window, L"BUTTON", L"Play", WS_DISABLED, IDC_PLAY), nullptr);
+        EXPECT_NE(CreateChild(window, L"BUTTON", L"X", WS_DISABLED, IDC_EXIT), nullptr);
+        EXPECT_NE(CreateChild(window, L"STATIC", L"00:00:00", 0, IDC_CLOCK), nullptr);
+
+        script = Script{};
+        targetOnDisk = file;
+        runState.hours = runState.minutes = runState.seconds = 0;
+        runState.paused = 0;
+        runState.stop = 0;
+        runState.capacityGiB = 1;
+        runState.randomState = 0;
+        StoreFileName(name);
+    }
+
+    ~TestRun()
+    {
+        if (IsWindow(window)) DestroyWindow(window);
+        SetFileAttributesW(file.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+        StoreFileName("");
+    }
+
+    TestRun(const TestRun&) = delete;
+    TestRun& operator=(const TestRun&) = delete;
+
+    // Runs the fill after whatever the window still had queued, so a posted
+    // act lands in the pump right after its chunk.
+    void Run(DWORD watchdogMs = 30000)
+    {
+        MSG msg;
+        for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+        const auto before = script.afterChunk.find(0);
+        if (before != script.afterChunk.end()) PostMessageW(window, MessageOf(before->second), 0, 0);
+        SetTimer(window, IDT_CLOCK, kClockPeriodMs, nullptr);
+        const UINT_PTR watchdog = SetTimer(nullptr, 0, watchdogMs, Watchdog);
+        RunFill(window);
+        KillTimer(nullptr, watchdog);
+    }
+
+    void ExpectIdleWindow() const
+    {
+        EXPECT_EQ(runState.stop, 1);
+        EXPECT_EQ(runState.paused, 0);
+        EXPECT_EQ(runState.hours, 0);
+        EXPECT_EQ(runState.minutes, 0);
+        EXPECT_EQ(runState.seconds, 0);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDC_PLAY)));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDC_EXIT)));
+        const int ticks = script.clockTicks;
+        PumpFor(5 * kClockPeriodMs);
+        EXPECT_EQ(script.clockTicks, ticks) << "the clock timer was killed";
+    }
+
+    std::string ClockLabel() const
+    {
+        WCHAR text[32] = {};
+        GetWindowTextW(GetDlgItem(window, IDC_CLOCK), text, 32);
+        return std::string(text, text + std::char_traits<WCHAR>::length(text));
+    }
+
+    uintmax_t FileSize() const { return fs::file_size(file); }
+
+    void MakeEarlierFile(const std::string& content, DWORD attributes = 0) const
+    {
+        std::ofstream(file, std::ios::binary) << content;
+        if (attributes) {
+            EXPECT_TRUE(SetFileAttributesW(file.wstring().c_str(), attributes));
+        }
+    }
+};
+
+void ExpectCounts(LONGLONG written, LONGLONG notWritten)
+{
+    EXPECT_EQ(runState.chunksWritten, written);
+    EXPECT_EQ(runState.chunksNotWritten, notWritten);
+    EXPECT_FALSE(runState.diskFull);
+}
+
+// The bar's share after the chunks the percentages are worth checking at.
+void ExpectSharesOfOneGiB(const std::vector<int>& positions)
+{
+    ASSERT_EQ(positions.size(), 1024u) << "the bar is set after every chunk";
+    struct {
+        size_t chunk;
+        int percent;
+    } const shares[] = {{1, 0}, {11, 1}, {512, 50}, {1023, 99}, {1024, 100}};
+    for (const auto& s : shares) EXPECT_EQ(positions[s.chunk - 1], s.percent) << "after chunk " << s.chunk;
+}
+
+constexpr uintmax_t Chunks(LONGLONG n) { return static_cast<uintmax_t>(n * CHUNK_SIZE); }
+
+TEST(FillRun, CompleteRunWritesEveryChunkAndLeavesTheWindowIdle)
+{
+    if (FreeBytes(ExecutableDirectory()) < 2 * CHUNKS_PER_GIB * CHUNK_SIZE)
+        GTEST_SKIP() << "a whole run writes 1 GiB; less than 2 GiB free beside the test executable";
+    TestRun run;
+    run.Run(120000);
+
+    ExpectCounts(1024, 0);
+    EXPECT_EQ(run.FileSize(), Chunks(1024));
+    const std::vector<int> draws = DrawsFromZero(1024);
+    {
+        std::ifstream in(run.file, std::ios::binary);
+        for (size_t k = 0; k < 1024; ++k) {
+            in.seekg(static_cast<std::streamoff>(k * CHUNK_SIZE + CHUNK_SIZE - 1));
+            ASSERT_EQ(in.get(), draws[k]) << "last byte of chunk " << k;
+        }
+    }
+    for (LONGLONG k : {0, 1, 511, 1023}) ExpectWholeChunk(run.file, k, draws[k]);
+    ExpectSharesOfOneGiB(script.positions);
+    EXPECT_EQ(SendMessageW(GetDlgItem(run.window, IDC_PROGRESS), PBM_GETPOS, 0, 0), 100);
+
+    run.ExpectIdleWindow();
+    EXPECT_GT(script.clockTicks, 0) << "the clock ran during the run";
+    EXPECT_EQ(run.ClockLabel(), ClockTextAfter(script.clockTicks)) << "the label keeps the last time reached";
+}
+
+TEST(FillRun, FolderOfTheNameIsLeftAloneWhileTheRunCountsThroughEveryChunk)
+{
+    TestRun run;
+    fs::create_directory(run.file);
+    std::ofstream(run.file / "inside.txt") << "keep";
+    run.Run();
+
+    ExpectCounts(0, 1024);
+    EXPECT_TRUE(fs::is_directory(run.file));
+    ExpectContent(run.file / "inside.txt", "keep");
+    // Each chunk fails at once, so this run needs no room on the disk.
+    ExpectSharesOfOneGiB(script.positions);
+    run.ExpectIdleWindow();
+}
+
+TEST(FillRun, StopArrivingBetweenChunksEndsTheRunBeforeTheNextChunk)
+{
+    for (size_t stopAfter : {0, 3}) {
+        SCOPED_TRACE("Stop after chunk " + std::to_string(stopAfter));
+        TestRun run;
+        run.MakeEarlierFile("earlier");
+        script.afterChunk[stopAfter] = Act::Stop;
+        run.Run();
+
+        ExpectCounts(stopAfter, 0);
+        EXPECT_EQ(script.positions.size(), stopAfter);
+        if (stopAfter == 0) {
+            EXPECT_FALSE(fs::exists(run.file)) << "the earlier file is gone and no new one was made";
+        } else {
+            EXPECT_EQ(run.FileSize(), Chunks(stopAfter));
+            EXPECT_EQ(script.positions.back(), 0) << "the bar is left at the share reached";
+        }
+        run.ExpectIdleWindow();
+        EXPECT_EQ(run.ClockLabel(), "00:00:00") << "Stop reset the label";
+    }
+}
+
+TEST(FillRun, PauseHoldsTheRunUntilPauseIsPressedAgain)
+{
+    TestRun run;
+    script.afterChunk[2] = Act::Pause;
+    script.whenPauseEnds = Act::Pause;
+    script.afterChunk[4] = Act::Stop;
+    run.Run();
+
+    EXPECT_EQ(script.attemptedWhenPaused, 2);
+    EXPECT_EQ(script.attemptedWhenPauseEnded, 2) << "nothing was written while paused";
+    ExpectCounts(4, 0);
+    EXPECT_EQ(run.FileSize(), Chunks(4));
+    ExpectWholeChunk(run.file, 3, DrawsFromZero(4)[3]);
+    run.ExpectIdleWindow();
+}
+
+TEST(FillRun, StopWhilePausedEndsTheWaitAtOnce)
+{
+    TestRun run;
+    script.afterChunk[2] = Act::Pause;
+    script.whenPauseEnds = Act::Stop;
+    run.Run();
+
+    EXPECT_EQ(script.attemptedWhenPauseEnded, 2);
+    ExpectCounts(2, 0);
+    EXPECT_EQ(run.FileSize(), Chunks(2));
+    run.ExpectIdleWindow();
+}
+
+TEST(FillRun, RunStartedPausedRemovesTheEarlierFileThenWaitsForPause)
+{
+    TestRun run;
+    run.MakeEarlierFile(std::string(CHUNK_SIZE + 10, 'x'));
+    runState.paused = 1;
+    SetTimer(run.window, kPauseTimer, 30, nullptr);
+    script.afterChunk[1] = Act::Stop;
+    run.Run();
+
+    EXPECT_EQ(script.attemptedWhenPauseEnded, 0) << "no chunk before Pause was pressed again";
+    EXPECT_FALSE(script.targetExistedWhilePaused) << "the earlier file was already deleted";
+    ExpectCounts(1, 0);
+    EXPECT_EQ(run.FileSize(), Chunks(1));
+    run.ExpectIdleWindow();
+}
+
+TEST(FillRun, NoChunkForACapacityOfZeroOrLessButTheEarlierFileGoes)
+{
+    for (SHORT capacity : {0, -1, -200}) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
+        TestRun run;
+        run.MakeEarlierFile("earlier", FILE_ATTRIBUTE_READONLY);
+        runState.capacityGiB = capacity;
+        run.Run();
+
+        ExpectCounts(0, 0);
+        EXPECT_FALSE(fs::exists(run.file));
+        EXPECT_TRUE(script.positions.empty());
+        run.ExpectIdleWindow();
+    }
+}
+
+TEST(FillRun, EarlierFileOfTheNameIsRemovedWhateverItsAttributes)
+{
+    // Longer than a chunk, so a file that was not removed would keep its tail.
+    const std::string earlier(2 * CHUNK_SIZE + 10, 'x');
+    struct Case {
+        const char* what;
+        bool exists;
+        DWORD attributes;
+    } cases[] = {
+        {"no earlier file", false, 0},
+        {"plain", true, FILE_ATTRIBUTE_ARCHIVE},
+        {"read-only", true, FILE_ATTRIBUTE_READONLY},
+        {"hidden", true, FILE_ATTRIBUTE_HIDDEN},
+        {"system", true, FILE_ATTRIBUTE_SYSTEM},
+        {"all three", true, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRun run;
+        if (c.exists) run.MakeEarlierFile(earlier, c.attributes);
+        script.afterChunk[1] = Act::Stop;
+        run.Run();
+
+        ExpectCounts(1, 0);
+        EXPECT_EQ(run.FileSize(), Chunks(1));
+        ExpectWholeChunk(run.file, 0, DrawsFromZero(1)[0]);
+    }
+}
+
+TEST(FillRun, WithoutASafeTargetNothingIsTouchedAndEveryChunkCountsAsNotWritten)
+{
+    // Beside this executable, one unit more than a target path may hold.
+    WCHAR module[1024];
+    const DWORD length = GetModuleFileNameW(nullptr, module, 1024);
+    const size_t folderUnits = std::wstring(module, length).find_last_of(L'\\') + 1;
+    TestRun run(std::string(MAX_TARGET_PATH - folderUnits + 1, 'n'));
+    run.MakeEarlierFile("earlier", FILE_ATTRIBUTE_READONLY);
+    run.Run();
+
+    ExpectCounts(0, 1024);
+    ExpectContent(run.file, "earlier");
+    EXPECT_TRUE(GetFileAttributesW(run.file.wstring().c_str()) & FILE_ATTRIBUTE_READONLY) << "attributes kept";
+    EXPECT_TRUE(script.positions.empty());
+    run.ExpectIdleWindow();
+}
+
+TEST(FillRun, ClosingTheWindowEndsTheRunRunningOrPaused)
+{
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "closed while paused" : "closed while running");
+        TestRun run;
+        if (paused) {
+            script.afterChunk[2] = Act::Pause;
+            script.whenPauseEnds = Act::Close;
+        } else {
+            script.afterChunk[2] = Act::Close;
+        }
+        run.Run();
+
+        EXPECT_FALSE(IsWindow(run.window));
+        EXPECT_EQ(ChunksAttempted(), 2);
+        ExpectCounts(2, 0);
+        EXPECT_EQ(runState.stop, 1);
+        EXPECT_EQ(runState.paused, 0);
+        EXPECT_EQ(runState.hours + runState.minutes + runState.seconds, 0);
+    }
+}
+
+// On Windows a name can also be another file's 8.3 alias: the search, the
+// attribute change and the open would all reach that other file.
+TEST(FillRun, AnotherFilesShortNameIsNeverTheTarget)
+{
+    const fs::path other = ExecutableDirectory() / (UniqueName("fill") + "-long.binary");
+    ScratchPath otherCleanup(other);
+    std::ofstream(other, std::ios::binary) << "not yours";
+    ASSERT_TRUE(SetFileAttributesW(other.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(other.wstring().c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    const std::wstring alias = data.cAlternateFileName;
+    if (alias.empty()) GTEST_SKIP() << "this filesystem gives files no 8.3 short names";
+
+    {
+        TestRun run(std::string(alias.begin(), alias.end()));
+        script.afterChunk[1] = Act::Stop;
+        run.Run();
+
+        ExpectContent(other, "not yours");
+        EXPECT_TRUE(GetFileAttributesW(other.wstring().c_str()) & FILE_ATTRIBUTE_READONLY);
+        ExpectCounts(0, 1024);
+        EXPECT_TRUE(script.positions.empty());
+        run.ExpectIdleWindow();
+    }
+    SetFileAttributesW(other.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
