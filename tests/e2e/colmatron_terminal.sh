@@ -24,7 +24,9 @@ mkdir -p "$out"
 
 # A tmux server of our own, with a terminal type whose mouse reports are SGR
 # sequences, and no status line: the pane is the whole 100 x 30 window.
-socket=$out/tmux.sock
+# Its socket lives in a short path: socket paths have a length limit.
+socket_dir=$(mktemp -d /tmp/colmatron-e2e.XXXXXX)
+socket=$socket_dir/tmux.sock
 cat >"$out/tmux.conf" <<'EOF'
 set -g default-terminal xterm-256color
 set -g status off
@@ -33,18 +35,19 @@ tmx() { tmux -u -S "$socket" -f "$out/tmux.conf" "$@"; }
 
 work=$out/terminal-run
 disk=$out/terminal-disk
+state=$out/terminal-state
 cleanup() {
   tmx kill-server 2>/dev/null
   unmount "$disk"
-  rm -rf "$work" "$disk" "$state"
+  rm -rf "$work" "$disk" "$state" "$socket_dir"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 on_failure() { echo "  the last screen (build/e2e/terminal-last.txt):"; sed 's/^/    | /' "$out/terminal-last.txt"; }
 
 # start DIR: runs DIR/colmatron in a new pane. The shell around it keeps the
 # terminal settings from before and after, and the exit code, outside DIR:
 # DIR may be a full disk.
-state=$out/terminal-state
 start() {
   tmx kill-server 2>/dev/null
   rm -rf "$state" && mkdir -p "$state"
@@ -110,10 +113,10 @@ check_clean_end() {
   [ "$(cat "$state/exit-code")" = 0 ] || fail "the program ended with exit code $(cat "$state/exit-code"), not 0"
   cmp -s "$state/stty.before" "$state/stty.after" ||
     fail "the terminal settings changed: $(cat "$state/stty.before") -> $(cat "$state/stty.after")"
-  local state
-  state=$(tmx display -p -t colmatron '#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}')
-  [ "$state" = "0 1 0 0 0" ] ||
-    fail "the terminal was left changed (alternate screen, cursor shown, mouse, SGR, keypad: $state; expected 0 1 0 0 0)"
+  local modes
+  modes=$(tmx display -p -t colmatron '#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{mouse_sgr_flag} #{keypad_flag}')
+  [ "$modes" = "0 1 0 0 0" ] ||
+    fail "the terminal was left changed (alternate screen, cursor shown, mouse, SGR, keypad: $modes; expected 0 1 0 0 0)"
   poll 10 "the shell's line after the program" shows "colmatron ended with exit code 0"
   hides "Colmatron Profesional" || fail "the window is still on the screen after the program ended"
   say "exit code 0; the terminal is back to its settings, screen, cursor and keys"
@@ -153,7 +156,6 @@ typed 'relleno.bin'
 poll 10 "the new name to replace the old one" shows "relleno.bin"
 hides "mal|nombre" || fail "Shift+Tab into the name box did not select its text, so typing added to it"
 keys Tab Space
-poll 20 "the clock to start" clock_at_least 1
 poll 20 "the clock to show two seconds" clock_at_least 2
 poll 20 "the progress bar to show" bar_beyond 0
 cells=$(bar_cells)

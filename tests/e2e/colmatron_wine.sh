@@ -99,6 +99,7 @@ cleanup() {
   rm -rf "$work" "$disk"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 on_failure() {
   shot failed
   echo "  what the probe saw last (build/e2e/wine-probe.txt):"
@@ -110,6 +111,7 @@ on_failure() {
 use_prefix() {
   mkdir -p "$1"
   wine_use "$1"
+  wineserver -k 2>/dev/null  # what an interrupted earlier run may have left, on a display now gone
   if [ ! -f "$WINEPREFIX/colmatron-e2e-$2" ]; then
     "$WINE_LOADER_CMD" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
       "$WINE_LOADER_CMD" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f >/dev/null 2>&1 ||
@@ -156,10 +158,13 @@ has_flag() { [[ ",$(field "$1" "$2" 7)," == *",$3,"* ]]; }
 window_shown() { look && awk -F'\t' -v t="$1" '$1 == "window" && $2 == t { found = 1 } END { exit !found }' "$out/wine-probe.txt"; }
 main_active() { look && awk -F'\t' -v t="$main" '$1 == "window" && $2 == t && $5 ~ /active/ { found = 1 } END { exit !found }' "$out/wine-probe.txt"; }
 window_gone() { ! window_shown "$1"; }
-# box_says TITLE TEXT: a window TITLE (any, when empty) shows TEXT.
+# box_says TITLE TEXT: the active window is TITLE (any, when empty) and
+# shows TEXT: the box is there and takes the keys.
 box_says() {
-  look && awk -F'\t' -v t="$1" -v s="$2" '$1 == "control" && (t == "" || $2 == t) && $5 == s { found = 1 } END { exit !found }' \
-    "$out/wine-probe.txt"
+  look && awk -F'\t' -v t="$1" -v s="$2" '
+    $1 == "window" { active = $5 ~ /active/ && (t == "" || $2 == t) }
+    $1 == "control" && active && $5 == s { found = 1 }
+    END { exit !found }' "$out/wine-probe.txt"
 }
 shows_text() { look && [ "$(text_of "$1" "$2")" = "$3" ]; }
 focused() { look && has_flag "$1" "$2" focus; }
@@ -171,7 +176,11 @@ clock_seconds() {
   echo $((10#${h:-0} * 3600 + 10#${m:-0} * 60 + 10#${s:-0}))
 }
 clock_at_least() { look && [ "$(clock_seconds)" -ge "$1" ]; }
-progress() { field msctls_progress32 1001 7 | grep -oE 'pos=[0-9]+' | cut -d= -f2; }
+progress() {
+  local position
+  position=$(field msctls_progress32 1001 7 | grep -oE 'pos=[0-9]+' | cut -d= -f2)
+  echo "${position:--1}"
+}
 progress_beyond() { look && [ "$(progress)" -gt "$1" ]; }
 grows() { [ "$(file_size "$1")" -gt "$2" ]; }
 
