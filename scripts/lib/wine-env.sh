@@ -11,6 +11,7 @@ wine_can_run_32bit() {
 # wine_use BUILD_DIR: exports WINEPREFIX (under BUILD_DIR) and the loader.
 wine_use() {
   export WINEPREFIX="$1/wineprefix"
+  mkdir -p "$1"  # Wine cannot make a prefix whose parent folder is missing
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   if wine_can_run_32bit; then

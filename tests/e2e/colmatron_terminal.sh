@@ -208,10 +208,9 @@ keys Tab Enter
 poll 30 "the box that says the disk is full" shows "Disco lleno: escritos $fits de 1024 MiB."
 keep disk-full
 size=$(file_size "$disk/relleno.bin")
-[ "$size" -ge $((fits * CHUNK)) ] && [ "$size" -lt $(((fits + 1) * CHUNK)) ] ||
-  fail "the file holds $size bytes, not the $fits MiB the box counts"
-say "the box says \"Disco lleno: escritos $fits de 1024 MiB.\"; the file holds $fits MiB" \
-  "$([ $((size % CHUNK)) -ne 0 ] && echo "and $((size % CHUNK)) bytes of the chunk that did not fit")"
+# The chunk that did not fit is cut off again: the file is what the box says.
+[ "$size" -eq $((fits * CHUNK)) ] || fail "the file holds $size bytes, not the $fits MiB the box counts"
+say "the box says \"Disco lleno: escritos $fits de 1024 MiB.\"; the file holds $fits MiB"
 keys Enter
 poll 10 "the box to close" hides "Disco lleno"
 keys C-c

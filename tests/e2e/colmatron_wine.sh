@@ -311,10 +311,9 @@ press Tab Return
 poll 30 "the box that says the disk is full" box_says Programador "Disco lleno: escritos $fits de 1024 MiB."
 shot disk-full
 size=$(file_size "$disk/relleno.bin")
-[ "$size" -ge $((fits * CHUNK)) ] && [ "$size" -lt $(((fits + 1) * CHUNK)) ] ||
-  fail "the file holds $size bytes, not the $fits MiB the box counts"
-say "the box says \"Disco lleno: escritos $fits de 1024 MiB.\"; the file holds $fits MiB" \
-  "$([ $((size % CHUNK)) -ne 0 ] && echo "and $((size % CHUNK)) bytes of the chunk that did not fit")"
+# The chunk that did not fit is cut off again: the file is what the box says.
+[ "$size" -eq $((fits * CHUNK)) ] || fail "the file holds $size bytes, not the $fits MiB the box counts"
+say "the box says \"Disco lleno: escritos $fits de 1024 MiB.\"; the file holds $fits MiB"
 press Return
 poll 10 "the box to close" window_gone Programador
 press alt+F4
