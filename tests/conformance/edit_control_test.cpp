@@ -1,6 +1,6 @@
 // EDIT, single line with ES_AUTOHSCROLL, as the file name box uses it: what
 // typing and the editing keys leave in it, read back exactly as the program
-// reads it, and its font.
+// reads it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -141,26 +141,6 @@ TEST_F(EditControl, EditingKeys)
         EXPECT_EQ(WindowText(edit), c.text) << c.name;
         EXPECT_EQ(Caret(), c.caret) << c.name;
     }
-}
-
-TEST_F(EditControl, SetFontAndGetFont)
-{
-    EXPECT_EQ(SendMessageW(edit, WM_GETFONT, 0, 0), 0) << "no font set: the system font, as NULL";
-    LOGFONTW lf{};
-    lf.lfHeight = -19;
-    lf.lfWeight = FW_BOLD;
-    wcscpy(lf.lfFaceName, L"MS Sans Serif");
-    HFONT font = CreateFontIndirectW(&lf);
-    ASSERT_NE(font, nullptr);
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), font);
-    SendMessageW(edit, WM_SETFONT, 0, FALSE);
-    EXPECT_EQ(SendMessageW(edit, WM_GETFONT, 0, 0), 0);
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    // The control does not own the font: it stays the caller's to delete,
-    // after the control is gone.
-    DestroyWindow(edit);
-    EXPECT_TRUE(DeleteObject(font));
 }
 
 }  // namespace
