@@ -1,6 +1,7 @@
 #include "tests/conformance/control_host.h"
 
 #include <algorithm>
+#include <map>
 
 #include "tests/support/message_pump.h"
 
@@ -227,6 +228,45 @@ void Settle()
         }
         return ++quiet >= kQuietPolls;
     });
+}
+
+void DrawNow(HWND hwnd)
+{
+#ifdef _WIN32
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+#else
+    standin::WindowView view;
+    standin::ViewWindow(hwnd, view);
+#endif
+}
+
+ShownColours ColoursShown(HWND label)
+{
+#ifdef _WIN32
+    DrawNow(label);
+    RECT rc{};
+    GetClientRect(label, &rc);
+    HDC hdc = GetDC(label);
+    // The field is what the corner shows; the text is the commonest other
+    // colour (smoothed edges of the letters come in many shades, their
+    // strokes in one).
+    const COLORREF field = GetPixel(hdc, 1, 1);
+    std::map<COLORREF, int> others;
+    for (int y = 0; y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            if (const COLORREF c = GetPixel(hdc, x, y); c != field) ++others[c];
+    ReleaseDC(label, hdc);
+    COLORREF text = field;
+    int most = 0;
+    for (const auto& [colour, n] : others)
+        if (n > most) most = n, text = colour;
+    return {field, text};
+#else
+    standin::WindowView view;
+    standin::ViewWindow(label, view);
+    return {view.backColour, view.textColour};
+#endif
 }
 
 #ifndef _WIN32

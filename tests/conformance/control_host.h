@@ -99,6 +99,21 @@ POINT CentreOnScreen(HWND hwnd);
 // so every input sent so far has been handled. Has a watchdog.
 void Settle();
 
+// ---- what the screen shows
+
+// Draws a window now, as the screen would: on Windows it is invalidated and
+// updated; on the stand-in the front-end's view of it is taken, which is
+// when the stand-in's controls draw.
+void DrawNow(HWND hwnd);
+
+// The colours a label shows after being drawn: its field (away from the
+// text) and its text. On Windows they are read from the pixels.
+struct ShownColours {
+    COLORREF field;
+    COLORREF text;
+};
+ShownColours ColoursShown(HWND label);
+
 // ---- objects of the stand-in that must not outlive a test
 
 struct LiveObjects {
