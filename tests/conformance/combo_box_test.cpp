@@ -68,6 +68,17 @@ protected:
         ASSERT_EQ(GetFocus(), field) << "the box's focus is its edit field's";
     }
 
+    // The middle of an item of the dropped list: the list hangs below the
+    // closed box, one item per item height.
+    POINT ItemOnScreen(int index)
+    {
+        RECT box{};
+        GetWindowRect(combo, &box);
+        const LONG itemHeight = static_cast<LONG>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+        EXPECT_GT(itemHeight, 0);
+        return {(box.left + box.right) / 2, box.bottom + index * itemHeight + itemHeight / 2};
+    }
+
     HWND combo = nullptr;
     HWND field = nullptr;
 };
@@ -355,18 +366,58 @@ TEST_F(ComboBox, ClickOnAnItemOfTheDroppedListChoosesIt)
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     Settle();
     ASSERT_TRUE(Dropped());
-
-    // The list hangs below the closed box, one item per item height.
-    RECT box{};
-    GetWindowRect(combo, &box);
-    const LONG itemHeight = static_cast<LONG>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
-    ASSERT_GT(itemHeight, 0);
     const int target = 2;
-    ClickAt({(box.left + box.right) / 2, box.bottom + target * itemHeight + itemHeight / 2});
+    ClickAt(ItemOnScreen(target));
     Settle();
     EXPECT_FALSE(Dropped());
     EXPECT_EQ(CurSel(), target);
     EXPECT_EQ(FieldText(), kCapacityTexts[target]);
+}
+
+TEST_F(ComboBox, TheItemUnderTheMouseInTheDroppedListIsTheSelection)
+{
+    AddCapacities();
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    FocusBox();
+    Press(VK_F4);
+    Settle();
+    MouseMoveTo(ItemOnScreen(3));
+    Settle();
+    EXPECT_EQ(CurSel(), 3);
+    EXPECT_EQ(FieldText(), kCapacityTexts[0]) << "the field waits for a choice";
+    MouseMoveTo(ItemOnScreen(1));
+    Settle();
+    EXPECT_EQ(CurSel(), 1);
+    Press(VK_DOWN);
+    Settle();
+    EXPECT_EQ(CurSel(), 2) << "the arrows go on from the item under the mouse";
+    EXPECT_EQ(FieldText(), kCapacityTexts[2]);
+    MouseMoveTo(ItemOnScreen(4));
+    Settle();
+    Press(VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(Dropped());
+    EXPECT_EQ(CurSel(), 4) << "Esc keeps it";
+}
+
+TEST_F(ComboBox, ClickBesideTheDroppedListGivesBackTheSelectionItDroppedWith)
+{
+    HWND button = host->AddControl(L"BUTTON", L"Play", WS_CHILD | WS_VISIBLE, 1006, 55, 1, 10, 2);
+    AddCapacities();
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    FocusBox();
+    Press(VK_F4);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Settle();
+    ASSERT_EQ(CurSel(), 3);
+    ClickAt(CentreOnScreen(button));
+    Settle();
+    EXPECT_FALSE(Dropped());
+    // Only the selection is pinned: under Wine the field keeps showing the
+    // item the arrows reached.
+    EXPECT_EQ(CurSel(), 1);
+    EXPECT_TRUE(host->CommandsWithCode(BN_CLICKED).empty()) << "the click only closed the list";
 }
 
 }  // namespace

@@ -187,12 +187,13 @@ void Type(const std::wstring& units)
     }
 }
 
+void MouseMoveTo(POINT screen) { MouseEvent(screen, 0); }
 void MouseDownAt(POINT screen) { MouseEvent(screen, MOUSEEVENTF_LEFTDOWN); }
 void MouseUpAt(POINT screen) { MouseEvent(screen, MOUSEEVENTF_LEFTUP); }
 
 void ClickAt(POINT screen)
 {
-    MouseEvent(screen, 0);
+    MouseMoveTo(screen);
     Settle();
     MouseDownAt(screen);
     MouseUpAt(screen);
@@ -302,6 +303,9 @@ void ControlTest::SetUp()
     host = &ControlHost::Shared();
     ASSERT_NE(host->hwnd(), nullptr);
     host->Clear();
+    // The mouse waits off the host, where no control of a test can be under it
+    // (a list that drops under the mouse would take the item there).
+    MouseMoveTo({0, 0});
     Settle();
     before_ = CountLiveObjects();
 }

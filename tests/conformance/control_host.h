@@ -85,6 +85,8 @@ void Press(WORD vk);                  // down and up
 void PressWith(WORD modifier, WORD vk);  // e.g. Alt+Down: VK_MENU, VK_DOWN
 void Type(const std::wstring& units);    // each UTF-16 unit as a typed character
 
+// The mouse moved to a point in screen coordinates, no button down.
+void MouseMoveTo(POINT screen);
 // A left-button press and release at a point in screen coordinates; the
 // release may be elsewhere.
 void MouseDownAt(POINT screen);
