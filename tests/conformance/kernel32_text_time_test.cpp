@@ -108,9 +108,11 @@ TEST(Kernel32Time, LocalTimeAndTicksMove)
     const int expected = local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec;
     EXPECT_LE(std::abs(secondsOfDay - expected) % 86398, 2);
 
+    // Under Wine the tick count moves in steps of about 16 ms, so a 30 ms
+    // sleep may show as one step: sleep long enough for three.
     const DWORD before = GetTickCount();
-    Sleep(30);
-    EXPECT_GE(GetTickCount() - before, 20u);
+    Sleep(60);
+    EXPECT_GE(GetTickCount() - before, 40u);
     LARGE_INTEGER frequency, a, b;
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     ASSERT_TRUE(QueryPerformanceCounter(&a));
