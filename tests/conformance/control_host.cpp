@@ -285,6 +285,7 @@ LiveObjects CountLiveObjects()
 {
     LiveObjects live;
 #ifndef _WIN32
+    live.counted = true;
     live.windows = CountWindows(standin::TopLevelWindows());
     live.gdiObjects = standin::LiveGdiObjects();
     live.deviceContexts = standin::LiveDeviceContexts();

@@ -119,12 +119,12 @@ ShownColours ColoursShown(HWND label);
 // ---- objects of the stand-in that must not outlive a test
 
 struct LiveObjects {
+    bool counted = false;  // false on Windows: the system keeps its own counts
     size_t windows = 0;
     size_t gdiObjects = 0;
     size_t deviceContexts = 0;
     bool operator==(const LiveObjects&) const = default;
 };
-// The stand-in's counts; on Windows all zero (the system keeps its own).
 LiveObjects CountLiveObjects();
 void PrintTo(const LiveObjects& live, std::ostream* os);
 
