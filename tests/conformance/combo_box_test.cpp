@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace control_host;
+
 constexpr int kComboId = 1003;
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT;
 

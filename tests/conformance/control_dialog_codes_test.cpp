@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace control_host;
+
 LRESULT DialogCode(HWND hwnd, WORD vk)
 {
     MSG msg{};

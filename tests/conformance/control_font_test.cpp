@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace control_host;
+
 HFONT BoldFont(LONG height)
 {
     LOGFONTW lf{};

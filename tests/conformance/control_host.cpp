@@ -10,6 +10,7 @@
 #include "platform/posix/gdi32/gdi_objects.h"
 #endif
 
+namespace control_host {
 namespace {
 
 constexpr LPCWSTR kHostClass = L"ConformanceControlHost";
@@ -326,3 +327,5 @@ std::wstring WindowText(HWND hwnd)
     text.resize(static_cast<size_t>(std::max(0, got)));
     return text;
 }
+
+}  // namespace control_host

@@ -14,6 +14,8 @@
 
 #include "platform/win32.h"
 
+namespace control_host {
+
 // One WM_COMMAND as the host received it.
 struct Command {
     int id;
@@ -142,3 +144,5 @@ private:
 // The text of a window, read as the program reads it: the length first,
 // then a buffer of that many units and one more.
 std::wstring WindowText(HWND hwnd);
+
+}  // namespace control_host

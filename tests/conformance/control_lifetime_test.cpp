@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace control_host;
+
 HFONT BoldFont(HWND control, int points)
 {
     HDC hdc = GetDC(control);

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace control_host;
+
 constexpr int kEditId = 1005;
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace control_host;
+
 LOGFONTW ProgramFont(LONG height)
 {
     LOGFONTW lf{};

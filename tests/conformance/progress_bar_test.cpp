@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace control_host;
+
 constexpr int kProgressId = 1001;
 constexpr DWORD kProgressStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;  // 0x50800000
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace control_host;
+
 constexpr int kPlayId = 1006;
 constexpr int kStopId = 1007;
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace control_host;
+
 constexpr int kClockId = 1011;
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_CENTER;  // 0x50000001
 
