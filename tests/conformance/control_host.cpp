@@ -105,6 +105,12 @@ void ControlHost::Clear()
     colourAnswers.clear();
 }
 
+void ControlHost::Hide()
+{
+    if (IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_HIDE);
+    Settle();
+}
+
 HWND ControlHost::AddControl(LPCWSTR className, LPCWSTR text, DWORD style, int id, int x, int y, int cx, int cy,
                              DWORD exStyle)
 {
@@ -299,6 +305,8 @@ void PrintTo(const LiveObjects& live, std::ostream* os)
     *os << "{windows " << live.windows << ", GDI objects " << live.gdiObjects << ", DCs " << live.deviceContexts
         << "}";
 }
+
+void ControlTest::TearDownTestSuite() { ControlHost::Shared().Hide(); }
 
 void ControlTest::SetUp()
 {

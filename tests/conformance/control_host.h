@@ -44,9 +44,10 @@ struct ColourAnswer {
 //
 // There is one host for the whole run, as the program has one window for its
 // life: under Wine in a virtual display without a window manager, hiding a
-// window that has been active waits two seconds for a window manager that
-// never answers, so the host is never hidden; each test removes only its
-// controls.
+// window that has been active may wait two seconds for a window manager that
+// never answers, so the host stays up while a suite of control tests runs
+// (each test removes only its controls) and is hidden when the suite ends,
+// out of the way of other suites' windows.
 class ControlHost {
 public:
     static ControlHost& Shared();
@@ -72,6 +73,8 @@ public:
 
     // Destroys every control and forgets what was recorded.
     void Clear();
+    // Hides the host when it is shown; the next Activate shows it again.
+    void Hide();
 
 private:
     ControlHost();
@@ -133,6 +136,7 @@ void PrintTo(const LiveObjects& live, std::ostream* os);
 // A test with a host window, checked for leaks when it ends.
 class ControlTest : public ::testing::Test {
 protected:
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
     ControlHost* host = nullptr;
