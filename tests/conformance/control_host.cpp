@@ -97,8 +97,12 @@ ControlHost::ControlHost()
 
 void ControlHost::Clear()
 {
-    while (HWND child = GetWindow(hwnd_, GW_CHILD)) {
-        if (!DestroyWindow(child)) break;
+    // Bounded, like every loop here: a child that will not go fails the test.
+    for (int left = 1000; HWND child = GetWindow(hwnd_, GW_CHILD); --left) {
+        if (left == 0 || !DestroyWindow(child)) {
+            ADD_FAILURE() << "a control of the host could not be destroyed";
+            break;
+        }
     }
     commands.clear();
     colourQueries.clear();
