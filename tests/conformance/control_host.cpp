@@ -8,6 +8,7 @@
 #ifndef _WIN32
 #include "platform/posix/desktop.h"
 #include "platform/posix/gdi32/gdi_objects.h"
+#include "platform/terminal/desktop_capture.h"
 #endif
 
 namespace control_host {
@@ -279,6 +280,34 @@ ShownColours ColoursShown(HWND label)
     standin::ViewWindow(label, view);
     return {view.backColour, view.textColour};
 #endif
+}
+
+ShownMargins TextMarginsShown(HWND label)
+{
+    RECT rc{};
+    GetClientRect(label, &rc);
+    // Columns of the client area that show some of the text.
+    std::vector<bool> inked(static_cast<size_t>(rc.right), false);
+#ifdef _WIN32
+    const COLORREF field = ColoursShown(label).field;
+    HDC hdc = GetDC(label);
+    for (int x = 0; x < rc.right; ++x)
+        for (int y = 0; y < rc.bottom && !inked[x]; ++y) inked[x] = GetPixel(hdc, x, y) != field;
+    ReleaseDC(label, hdc);
+#else
+    const standin::terminal::Screen screen = standin::terminal::PaintCurrentDesktop();
+    const POINT origin = ClientPointOnScreen(label, 0, 0);
+    for (int x = 0; x < rc.right; ++x)
+        for (int y = 0; y < rc.bottom && !inked[x]; ++y) {
+            const int sx = origin.x + x, sy = origin.y + y;
+            if (sx >= 0 && sy >= 0 && sx < screen.Columns() && sy < screen.Rows())
+                inked[x] = screen.At(sx, sy).ch != U' ';
+        }
+#endif
+    const auto first = std::find(inked.begin(), inked.end(), true);
+    if (first == inked.end()) return {static_cast<int>(rc.right), static_cast<int>(rc.right)};
+    const auto last = std::find(inked.rbegin(), inked.rend(), true);
+    return {static_cast<int>(first - inked.begin()), static_cast<int>(last - inked.rbegin())};
 }
 
 #ifndef _WIN32

@@ -121,6 +121,14 @@ struct ShownColours {
 };
 ShownColours ColoursShown(HWND label);
 
+// How far the drawn text of a label stays from the left and the right edge
+// of its client area (pixels on Windows, cells on the stand-in).
+struct ShownMargins {
+    int left;
+    int right;
+};
+ShownMargins TextMarginsShown(HWND label);
+
 // ---- objects of the stand-in that must not outlive a test
 
 struct LiveObjects {

@@ -2,6 +2,9 @@
 // colours they ask their parent for each time they are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/conformance/control_host.h"
 
 namespace {
@@ -56,6 +59,22 @@ TEST_F(StaticControl, TextIsTheWindowText)
     EXPECT_EQ(WindowText(label), L"01:02:03");
     EXPECT_TRUE(SetWindowTextW(label, L"Capacidad del fichero colmatron"));
     EXPECT_EQ(GetWindowTextLengthW(label), 31);
+}
+
+TEST_F(StaticControl, CentredTextHasTheSameRoomOnBothSides)
+{
+    const int slack = std::max(1, LOWORD(GetDialogBaseUnits()) / 2);  // rounding and the letters' own edges
+    const ShownMargins centred = TextMarginsShown(label);
+    EXPECT_GT(centred.left, slack);
+    EXPECT_LE(std::abs(centred.left - centred.right), slack) << centred.left << " on the left, " << centred.right
+                                                             << " on the right";
+
+    HWND left = host->AddControl(L"STATIC", L"00:00:00", WS_CHILD | WS_VISIBLE | SS_LEFT, 1012, 10, 12, 20, 3);
+    SendMessageW(left, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const ShownMargins plain = TextMarginsShown(left);
+    EXPECT_LE(plain.left, slack) << "SS_LEFT: against the left edge";
+    EXPECT_GT(plain.right, centred.right);
+    DestroyWindow(left);
 }
 
 TEST_F(StaticControl, EachDrawAsksTheParentWithTheLabelAndAFreshDc)
