@@ -9,7 +9,11 @@
 //   field's text, and shows that item's whole text;
 // - the arrows move the selection whether or not the list is dropped; from
 //   no selection they land on the item the last search or choice left them at;
-// - Enter and Esc close a dropped list and keep the selection either way.
+// - Enter and Esc close a dropped list and keep the selection either way;
+// - while the list is dropped, the item under the mouse becomes the
+//   selection (the edit field keeps its text until an item is chosen);
+// - a click anywhere but on an item closes the list and gives back the
+//   selection it had when it dropped, leaving the edit field as it is.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -36,9 +40,9 @@ struct Combo {
     int sel = -1;
     int caret = -1;  // where the arrows start from when nothing is selected
     bool dropped = false;
+    int droppedSel = -1;  // the selection when the list dropped
     int dropHeight = 0;  // the height given at creation: box and list together
     int topIndex = 0;
-    int hotItem = -1;
     HWND edit = nullptr;
     HFONT font = nullptr;
     bool settingEdit = false;  // the box itself is changing the edit field
@@ -131,7 +135,7 @@ void Open(HWND hwnd)
     else c->caret = c->sel;
     if (!(c = Find(hwnd))) return;
     c->dropped = true;
-    c->hotItem = c->sel;
+    c->droppedSel = c->sel;
     ShowInList(*c, c->sel);
     SetCapture(hwnd);
     NoteChange();
@@ -143,7 +147,6 @@ void Close(HWND hwnd, bool ok)
     Combo* c = Find(hwnd);
     if (!c || !c->dropped) return;
     c->dropped = false;
-    c->hotItem = -1;
     NoteChange();
     if (GetCapture() == hwnd) ReleaseCapture();
     NotifyParent(hwnd, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
@@ -214,7 +217,10 @@ void MouseDown(HWND hwnd, Combo& c, int x, int y)
     }
     const int item = ItemAt(c, hwnd, x, y);
     if (item < 0) {
-        Close(hwnd, false);  // on the box, the arrow, or anywhere else
+        // On the box, the arrow, or anywhere else.
+        c.sel = c.droppedSel;
+        if (c.sel >= 0) c.caret = c.sel;
+        Close(hwnd, false);
         return;
     }
     Select(hwnd, c, item);
@@ -443,8 +449,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE: {
         const int hot = ItemAt(*c, hwnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        if (c->dropped && hot >= 0 && hot != c->hotItem) {
-            c->hotItem = hot;
+        if (c->dropped && hot >= 0 && hot != c->sel) {
+            c->sel = c->caret = hot;
             NoteChange();
         }
         return 0;
@@ -498,7 +504,7 @@ void FillComboView(HWND hwnd, WindowView& view)
     view.curSel = c->sel;
     view.dropped = c->dropped;
     view.topIndex = c->topIndex;
-    view.hotItem = c->dropped ? (c->hotItem >= 0 ? c->hotItem : c->sel) : -1;
+    view.hotItem = c->dropped ? c->sel : -1;  // the selection follows the mouse
     view.focused = GetFocus() == hwnd || (c->edit && GetFocus() == c->edit);
     if (c->edit) {
         view.text = EditText(*c);

@@ -109,15 +109,11 @@ void DeleteAround(HWND hwnd, Edit& e, bool before)
 
 bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 
+// Without Shift the selection goes and the caret moves from where it was,
+// also when text was selected (Left does not stop at the selection's edge).
 void MoveCaret(HWND hwnd, Edit& e, int to)
 {
-    const bool extend = ShiftDown();
-    if (!extend && e.anchor != e.caret) {
-        // Left/Right with a selection and no Shift land at its edge.
-        if (to == e.caret - 1) to = SelStart(e);
-        else if (to == e.caret + 1) to = SelEnd(e);
-    }
-    SetSelection(hwnd, e, extend ? e.anchor : to, to);
+    SetSelection(hwnd, e, ShiftDown() ? e.anchor : to, to);
 }
 
 // Keys that work a combo box's list, handed to the box.
@@ -143,10 +139,13 @@ LRESULT KeyDown(HWND hwnd, Edit& e, WPARAM vk, LPARAM lParam)
 {
     if (e.inCombo && IsComboKey(hwnd, WM_KEYDOWN, vk)) return SendMessageW(GetParent(hwnd), WM_KEYDOWN, vk, lParam);
     switch (vk) {
+    // On one line, Up and Down are Left and Right.
     case VK_LEFT:
+    case VK_UP:
         MoveCaret(hwnd, e, e.caret - 1);
         return 0;
     case VK_RIGHT:
+    case VK_DOWN:
         MoveCaret(hwnd, e, e.caret + 1);
         return 0;
     case VK_HOME:

@@ -1,6 +1,8 @@
 // BUTTON, push buttons: pressed by the left mouse button or the space bar,
 // clicked when released over the button; BN_CLICKED goes to the parent. A
-// disabled button takes no click at all.
+// disabled button gets no mouse input and no focus, so neither the mouse nor
+// Space can click it; BM_CLICK, a press and release sent to the button
+// itself, still does (as under Wine).
 #include <map>
 
 #include "platform/posix/controls/control_common.h"
@@ -59,7 +61,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (!IsWindowEnabled(hwnd)) return 0;
         b->mouseDown = true;
         SetCapture(hwnd);
         SetFocus(hwnd);
@@ -74,7 +75,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         b->mouseDown = false;
         SetPushed(*b, false);
         if (GetCapture() == hwnd) ReleaseCapture();
-        if (click && IsWindowEnabled(hwnd)) NotifyParent(hwnd, BN_CLICKED);
+        if (click) NotifyParent(hwnd, BN_CLICKED);
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -100,7 +101,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     case BM_CLICK:
-        if (IsWindowEnabled(hwnd)) NotifyParent(hwnd, BN_CLICKED);
+        // The mouse's press and release at the button's corner: the focus
+        // moves to it as for a real press.
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, 0);
         return 0;
     case BM_GETSTATE:
         return (b->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);

@@ -23,29 +23,42 @@ bool SameName(const char* a, const char* b)
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName)
 {
-    if (!lpLibFileName) return nullptr;
+    if (!lpLibFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     // Windows adds ".dll" to a name without an extension.
     if (SameName(lpLibFileName, "COMCTL32.DLL") || SameName(lpLibFileName, "COMCTL32")) {
         ++comctl32Loads;
         return kComctl32;
     }
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
 
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
 {
-    if (hModule != kComctl32 || comctl32Loads == 0) return nullptr;
-    if (reinterpret_cast<ULONG_PTR>(lpProcName) <= 0xFFFF) return nullptr;  // by ordinal: not offered
-    if (std::string(lpProcName) == "InitCommonControlsEx")
-        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&InitCommonControlsEx));
-    if (std::string(lpProcName) == "InitCommonControls")
-        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&InitCommonControls));
+    if (hModule != kComctl32 || comctl32Loads == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    // By ordinal: not offered.
+    if (reinterpret_cast<ULONG_PTR>(lpProcName) > 0xFFFF) {
+        if (std::string(lpProcName) == "InitCommonControlsEx")
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&InitCommonControlsEx));
+        if (std::string(lpProcName) == "InitCommonControls")
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&InitCommonControls));
+    }
+    SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }
 
 BOOL FreeLibrary(HMODULE hLibModule)
 {
-    if (hLibModule != kComctl32 || comctl32Loads == 0) return FALSE;
+    if (hLibModule != kComctl32 || comctl32Loads == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     --comctl32Loads;
     return TRUE;
 }

@@ -18,9 +18,15 @@ BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation)
 {
     // The structure's size says which version of it the caller has: the
     // plain one (148 bytes) or the extended one (156); nothing else is valid.
-    if (!lpVersionInformation || (lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) &&
-                                  lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) + 8))
+    if (!lpVersionInformation) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
+    if (lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) &&
+        lpVersionInformation->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) + 8) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
     lpVersionInformation->dwMajorVersion = 6;
     lpVersionInformation->dwMinorVersion = 1;
     lpVersionInformation->dwBuildNumber = 7601;
