@@ -115,13 +115,13 @@ TEST(MainWindowKeys, ARunStartedPausedWaitsAndTheDisabledExitDoesNothing)
              [&](HWND w) {
                  EXPECT_EQ(runState.paused, 1);
                  EXPECT_FALSE(std::filesystem::exists(cleanup.path)) << "no chunk while paused";
-                 PostMessageW(Control(w, IDC_EXIT), BM_CLICK, 0, 0);
+                 ClickOn(Control(w, IDC_EXIT));
              }),
         When("a moment later", [](HWND) {
             static const DWORD start = GetTickCount();
             return GetTickCount() - start > 300;
         }, [](HWND w) {
-            EXPECT_TRUE(IsWindow(w)) << "a disabled exit button cannot end the window";
+            EXPECT_TRUE(IsWindow(w)) << "a click on the disabled exit button cannot end the window";
             PostClick(w, IDC_STOP);
         }),
         When("the run ends", [](HWND w) { return IsWindowEnabled(Control(w, IDC_PLAY)) && runState.stop == 1; },

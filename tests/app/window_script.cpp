@@ -59,6 +59,8 @@ ScriptOutcome RunMainWindow(std::vector<ScriptStep> steps, DWORD stepTimeoutMs)
     KillTimer(nullptr, timer);
     running = nullptr;
     EXPECT_EQ(script.outcome.stuckAt, "") << "the watchdog ended the window";
+    if (script.outcome.stuckAt.empty() && script.next < script.steps.size())
+        ADD_FAILURE() << "the window ended before the step \"" << script.steps[script.next].what << "\"";
     // Leftovers of the window (its posted clicks, a Cancel command) must
     // not reach the next test.
     MSG msg;
@@ -104,6 +106,27 @@ void TypeText(const std::wstring& text)
         }
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void ClickOn(HWND control)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    // Absolute coordinates run 0..65535 across the screen; aim at the
+    // middle of the pixel so rounding lands on it.
+    const auto normalise = [](LONG pixel, int size) {
+        return static_cast<LONG>(((2LL * pixel + 1) * 65536) / (2LL * size));
+    };
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = normalise((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN));
+        i.mi.dy = normalise((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN));
+        i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    SendInput(3, in, sizeof(INPUT));
 }
 
 std::wstring Text(HWND window)

@@ -114,8 +114,6 @@ int FindItem(const Combo& c, int start, const std::wstring& text, bool exact)
 void Select(HWND hwnd, Combo& c, int index)
 {
     c.sel = index;
-    // A dropped list highlights the new selection, wherever the mouse last was.
-    if (c.dropped) c.hotItem = index;
     if (index >= 0) {
         c.caret = index;
         ShowInList(c, index);
@@ -234,7 +232,6 @@ void EditChanged(HWND hwnd, Combo& c)
     const int match = FindItem(c, -1, EditText(c), false);
     if (c.dropped) {
         c.sel = match;
-        c.hotItem = match;
         ShowInList(c, match);
     } else {
         c.sel = -1;
