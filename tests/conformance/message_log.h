@@ -16,6 +16,7 @@ struct LoggedMessage {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    HWND focus;  // GetFocus() when the message came
 };
 
 class MessageLog {
@@ -26,7 +27,7 @@ public:
     void Name(HWND hwnd, const std::string& name) { names_[hwnd] = name; }
     void Add(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        if (kept_.count(msg)) entries_.push_back({hwnd, msg, wParam, lParam});
+        if (kept_.count(msg)) entries_.push_back({hwnd, msg, wParam, lParam, GetFocus()});
     }
     void Clear() { entries_.clear(); }
     const std::vector<LoggedMessage>& Entries() const { return entries_; }
@@ -42,13 +43,15 @@ public:
     }
 
     // "dialog WM_NCACTIVATE(1, box)", one line per entry. With withParams
-    // false only the window and message are shown.
-    std::string Text(bool withParams = true) const
+    // false only the window and message are shown; withFocus adds where the
+    // focus was: "dialog WM_NCACTIVATE(0, box) focus name".
+    std::string Text(bool withParams = true, bool withFocus = false) const
     {
         std::string out;
         for (const LoggedMessage& e : entries_) {
             out += NameOf(e.hwnd) + " " + MessageName(e.msg);
             if (withParams) out += "(" + ParamText(e.msg, e.wParam, true) + ", " + ParamText(e.msg, e.lParam, false) + ")";
+            if (withFocus) out += " focus " + NameOf(e.focus);
             out += "\n";
         }
         return out;

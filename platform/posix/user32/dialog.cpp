@@ -240,7 +240,7 @@ LRESULT DialogDefaults(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SETFOCUS:
-        RestoreFocus(hDlg);
+        if (!d || !d->ended) RestoreFocus(hDlg);
         return 0;
     case DM_SETDEFID:
         if (d) {

@@ -14,6 +14,21 @@
 namespace standin::wm {
 namespace {
 
+// 8-bit text of the system code page as UTF-16; null stays null.
+bool Widen(LPCSTR text, std::wstring& out)
+{
+    if (!text) return false;
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    out.assign(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+    out.resize(out.size() - 1);
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr int kIdText = 0xFFFF;
 constexpr int kButtonWidth = 10;
 
@@ -150,10 +165,23 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     }
     for (HWND h : disabled) EnableWindow(h, TRUE);
     if (box) {
+        // An answered box takes the focus from its button into itself before
+        // it goes, so the window activated after it finds the focus there
+        // (as under Wine).
+        if (DialogState* d = DialogOf(box)) d->ended = true;
+        if (IsChild(box, GetFocus())) SetFocus(box);
         DestroyWindow(box);
         Boxes().erase(box);
     }
     if (previous && IsWindow(previous) && IsWindowVisible(previous) && GetActiveWindow() != previous)
         SetActiveWindow(previous);
     return result;
+}
+
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    std::wstring text, caption;
+    const bool hasText = Widen(lpText, text);
+    const bool hasCaption = Widen(lpCaption, caption);
+    return MessageBoxW(hWnd, hasText ? text.c_str() : nullptr, hasCaption ? caption.c_str() : nullptr, uType);
 }

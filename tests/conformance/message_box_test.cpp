@@ -1,0 +1,169 @@
+// Message boxes as the program shows them: MessageBoxW with no owner and
+// MB_OK (a rejected file name), and MessageBoxA with MB_TASKMODAL |
+// MB_SETFOREGROUND and no caption ("Win98 No Support"). A box runs its own
+// modal loop; without an owner the program's window stays enabled and keeps
+// getting its posted messages and timers meanwhile.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+#include "tests/support/dialog_input.h"
+#include "tests/support/message_box_driver.h"
+#include "tests/support/program_dialog.h"
+
+namespace {
+
+using namespace program_dialog;
+using namespace dialog_input;
+using message_box_driver::Drive;
+
+constexpr UINT_PTR kClockTimer = 1013;
+constexpr UINT kPing = WM_APP + 5;
+
+int ticks = 0;
+int pings = 0;
+
+INT_PTR CALLBACK CountingProc(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_TIMER && wParam == kClockTimer) ++ticks;
+    if (msg == kPing) ++pings;
+    return FALSE;
+}
+
+class MessageBoxes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ticks = pings = 0;
+        dialog = CreateProgramDialog(CountingProc);
+        ASSERT_NE(dialog, nullptr);
+        SetForegroundWindow(dialog);
+        ShowWindow(dialog, SW_SHOW);
+        ASSERT_TRUE(MakeForeground(dialog));
+        ASSERT_TRUE(SettleDialog(dialog));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(dialog)) DestroyWindow(dialog);
+        DrainMessages();
+    }
+
+    // The box is back in the hands of nobody: the dialog is active again.
+    void ExpectDialogBackInFront()
+    {
+        EXPECT_TRUE(IsWindowEnabled(dialog));
+        EXPECT_TRUE(MakeForeground(dialog, 2000));
+    }
+
+    HWND dialog = nullptr;
+};
+
+TEST_F(MessageBoxes, UnownedBoxLeavesTheWindowEnabledWithItsTimerAndPostedMessages)
+{
+    SetTimer(dialog, kClockTimer, 30, nullptr);
+    PostMessageW(dialog, kPing, 0, 0);
+    bool enabledMeanwhile = false;
+    int pingsMeanwhile = 0;
+    const int result = Drive(
+        L"Programador",
+        [&] { return MessageBoxW(nullptr, L"Tienes que escribir un nombre de fichero permitido ...", L"Programador",
+                                 MB_OK); },
+        [&](HWND box) {
+            // Wait for the window's own clock to tick twice under the box.
+            if (ticks < 2) return false;
+            enabledMeanwhile = IsWindowEnabled(dialog) != FALSE;
+            pingsMeanwhile = pings;
+            EXPECT_NE(GetWindow(box, GW_OWNER), dialog);
+            Tap(VK_RETURN);
+            return true;
+        });
+    KillTimer(dialog, kClockTimer);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(enabledMeanwhile);
+    EXPECT_EQ(pingsMeanwhile, 1);
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(FindWindowW(L"#32770", L"Programador"), nullptr);
+    ExpectDialogBackInFront();
+}
+
+TEST_F(MessageBoxes, EnterEscSpaceAndAClickOnOkEachEndTheBox)
+{
+    struct Case {
+        const char* how;
+        int expected;
+    };
+    const Case cases[] = {{"Enter", IDOK}, {"Esc", IDCANCEL}, {"Space", IDOK}, {"click", IDOK}};
+    for (const Case& c : cases) {
+        const std::string how = c.how;
+        const int result = Drive(
+            L"Caja", [] { return MessageBoxW(nullptr, L"texto", L"Caja", MB_OK); },
+            [&](HWND box) {
+                if (how == "Enter") Tap(VK_RETURN);
+                if (how == "Esc") Tap(VK_ESCAPE);
+                if (how == "Space") Tap(VK_SPACE);
+                if (how == "click") ClickOn(GetDlgItem(box, IDOK));
+                return true;
+            });
+        EXPECT_EQ(result, c.expected) << how;
+        ASSERT_TRUE(MakeForeground(dialog)) << how;
+    }
+}
+
+TEST_F(MessageBoxes, AnsiBoxShowsItsTextAndAnswersOk)
+{
+    std::wstring shown;
+    const int result = Drive(
+        L"Caja A", [] { return MessageBoxA(nullptr, "Tienes que escribir", "Caja A", MB_OK); },
+        [&](HWND box) {
+            // The text sits in a static child of the box, converted to UTF-16.
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                WCHAR text[64] = {};
+                GetWindowTextW(c, text, 64);
+                if (std::wstring(text) == L"Tienes que escribir") shown = text;
+            }
+            Tap(VK_RETURN);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shown, L"Tienes que escribir");
+    ExpectDialogBackInFront();
+}
+
+TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
+{
+    bool ownerEnabled = true;
+    HWND owner = nullptr;
+    const int result = Drive(
+        L"Propia", [&] { return MessageBoxW(dialog, L"texto", L"Propia", MB_OK); },
+        [&](HWND box) {
+            ownerEnabled = IsWindowEnabled(dialog) != FALSE;
+            owner = GetWindow(box, GW_OWNER);
+            Tap(VK_RETURN);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_EQ(owner, dialog);
+    ExpectDialogBackInFront();
+}
+
+// The box the program shows on a system that is not of the NT family: no
+// owner, no caption (the system's default, "Error"), task-modal and brought
+// to the foreground.
+TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComesToTheFront)
+{
+    bool dialogEnabled = true;
+    const int result = Drive(
+        L"Error", [] { return MessageBoxA(nullptr, "Win98 No Support", nullptr, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND); },
+        [&](HWND) {
+            dialogEnabled = IsWindowEnabled(dialog) != FALSE;
+            Tap(VK_RETURN);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(dialogEnabled);
+    ExpectDialogBackInFront();
+}
+
+}  // namespace
