@@ -1,6 +1,7 @@
 // The thread's message queue: sent messages call the window procedure at
-// once; posted messages, then input, then a pending quit, then due timers
-// are taken by PeekMessageW in that order, as on Windows. WM_TIMER is made
+// once; posted messages, then a pending quit, then input, then due timers
+// are taken by PeekMessageW in that order, as under Wine (a quit posted
+// before a key press still comes before it). WM_TIMER is made
 // only when nothing else is waiting. WM_QUIT is an ordinary message here:
 // only GetMessageW treats it as the end of a loop.
 #include <ctime>
@@ -122,6 +123,16 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
         if (remove) q.posted.erase(it);
         return TRUE;
     }
+    if (q.quitPending) {
+        MSG m{};
+        m.message = WM_QUIT;
+        m.wParam = static_cast<WPARAM>(q.quitCode);
+        m.time = Now();
+        m.pt = CursorPos();
+        *lpMsg = m;
+        if (remove) q.quitPending = false;
+        return TRUE;
+    }
     for (auto it = q.input.begin(); it != q.input.end(); ++it) {
         MSG m = *it;
         if (IsKeyMessage(m.message)) m.hwnd = KeyTarget(m.message);
@@ -131,16 +142,6 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
             q.input.erase(it);
             NoteKeyTaken(m);
         }
-        return TRUE;
-    }
-    if (q.quitPending) {
-        MSG m{};
-        m.message = WM_QUIT;
-        m.wParam = static_cast<WPARAM>(q.quitCode);
-        m.time = Now();
-        m.pt = CursorPos();
-        *lpMsg = m;
-        if (remove) q.quitPending = false;
         return TRUE;
     }
     if (InRange(WM_TIMER, wMsgFilterMin, wMsgFilterMax) && TakeDueTimer(hWnd, *lpMsg, remove)) {
