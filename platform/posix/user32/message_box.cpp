@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
@@ -120,6 +121,8 @@ HWND CreateBox(HWND owner, const std::wstring& text, const std::wstring& caption
 
 }  // namespace
 }  // namespace standin::wm
+
+size_t standin::LiveMessageBoxes() { return wm::Boxes().size(); }
 
 using namespace standin::wm;
 

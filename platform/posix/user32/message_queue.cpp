@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 
+#include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
@@ -75,6 +76,8 @@ void DropMessagesFor(HWND hwnd)
 }
 
 }  // namespace standin::wm
+
+size_t standin::QueuedMessages() { return wm::TheQueue().posted.size() + wm::TheQueue().input.size(); }
 
 using namespace standin::wm;
 
