@@ -23,11 +23,13 @@ constexpr UINT kPing = WM_APP + 5;
 
 int ticks = 0;
 int pings = 0;
+int playClicks = 0;
 
 INT_PTR CALLBACK CountingProc(HWND, UINT msg, WPARAM wParam, LPARAM)
 {
     if (msg == WM_TIMER && wParam == kClockTimer) ++ticks;
     if (msg == kPing) ++pings;
+    if (msg == WM_COMMAND && wParam == MAKEWPARAM(kPlay, BN_CLICKED)) ++playClicks;
     return FALSE;
 }
 
@@ -35,7 +37,7 @@ class MessageBoxes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ticks = pings = 0;
+        ticks = pings = playClicks = 0;
         dialog = CreateProgramDialog(CountingProc);
         ASSERT_NE(dialog, nullptr);
         SetForegroundWindow(dialog);
@@ -85,6 +87,44 @@ TEST_F(MessageBoxes, UnownedBoxLeavesTheWindowEnabledWithItsTimerAndPostedMessag
     EXPECT_GE(ticks, 2);
     EXPECT_EQ(FindWindowW(L"#32770", L"Programador"), nullptr);
     ExpectDialogBackInFront();
+}
+
+// The program's Play button can be pressed again while the box about a
+// rejected name is up: the click reaches it through the box's loop.
+TEST_F(MessageBoxes, AClickOnTheWindowUnderAnUnownedBoxReachesItsButton)
+{
+    int step = 0;
+    int clicksWhileUp = -1;
+    const int result = Drive(
+        L"Programador", [] { return MessageBoxW(nullptr, L"texto", L"Programador", MB_OK); },
+        [&](HWND box) {
+            if (step++ == 0) {
+                ClickOn(GetDlgItem(dialog, kPlay));
+                return false;
+            }
+            if (playClicks == 0) return false;
+            clicksWhileUp = playClicks;
+            SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(clicksWhileUp, 1);
+    EXPECT_EQ(playClicks, 1);
+}
+
+// A quit that reaches a box's loop ends the box and is posted again, so
+// the loop beneath gets it as well.
+TEST_F(MessageBoxes, AQuitEndsTheBoxAndIsPostedAgain)
+{
+    Drive(L"Caja", [] { return MessageBoxW(nullptr, L"texto", L"Caja", MB_OK); },
+          [&](HWND) {
+              PostQuitMessage(9);
+              return true;
+          });
+    EXPECT_EQ(FindWindowW(L"#32770", L"Caja"), nullptr);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 9u);
 }
 
 TEST_F(MessageBoxes, EnterEscSpaceAndAClickOnOkEachEndTheBox)

@@ -12,6 +12,7 @@ struct Driving {
     const std::function<bool(HWND)>* act;
     DWORD start;
     DWORD timeoutMs;
+    bool found = false;  // the box has been seen up in the foreground
     bool done = false;
     bool gaveUp = false;
 };
@@ -23,8 +24,10 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     Driving* d = current;
     if (!d || d->gaveUp) return;
     HWND box = FindWindowW(L"#32770", d->caption.c_str());
-    const bool up = box && IsWindowVisible(box) && GetForegroundWindow() == box;
-    if (up && !d->done) {
+    // Once found, the box may lose the foreground (act may click elsewhere)
+    // and still be acted on.
+    if (box && IsWindowVisible(box) && GetForegroundWindow() == box) d->found = true;
+    if (box && d->found && !d->done) {
         d->done = (*d->act)(box);
         return;
     }

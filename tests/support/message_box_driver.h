@@ -12,9 +12,10 @@
 namespace message_box_driver {
 
 // Calls show(), which opens a message box captioned caption and returns its
-// result. While the box is up, act(box) is called on every tick (about every
-// 20 ms) until it returns true; it may check things and press keys (which
-// the box's loop then takes). Returns what show() returned.
+// result. Once the box is up and in the foreground, act(box) is called on
+// every tick (about every 20 ms) while the box exists, until it returns true;
+// it may check things and press keys (which the box's loop then takes).
+// Returns what show() returned.
 int Drive(const wchar_t* caption, const std::function<int()>& show, const std::function<bool(HWND box)>& act,
           DWORD timeoutMs = 5000);
 

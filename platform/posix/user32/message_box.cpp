@@ -1,7 +1,8 @@
 // MessageBoxW: a top-level "#32770" window with the caption (or "Error"),
 // the text in a STATIC and an OK (and Cancel) button, run by its own modal
-// loop. Enter or OK answers IDOK, Esc IDCANCEL. Without an owner nothing else is disabled: the other windows keep
-// getting their messages and timers through this loop. The box is the
+// loop. Enter or OK answers IDOK, Esc IDCANCEL; a WM_QUIT ends the box and is
+// posted again. Without an owner nothing else is disabled: the other windows
+// keep getting their messages and timers through this loop. The box is the
 // active window while it is up; the window active before gets activation
 // back when it closes.
 #include <algorithm>
@@ -157,6 +158,13 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 SleepOneMillisecond();
                 continue;
+            }
+            if (msg.message == WM_QUIT) {
+                // A quit ends the box and goes on to the loop beneath, which
+                // takes it next; the box answers IDOK then, as under Wine.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                Boxes()[box].result = IDOK;
+                break;
             }
             if (!IsDialogMessageW(box, &msg)) {
                 TranslateMessage(&msg);
