@@ -126,6 +126,46 @@ TEST_F(DialogProcedure, CloseFromOutsideBecomesCancelAndNothingElse)
     EXPECT_TRUE(IsWindowVisible(dialog));
 }
 
+// How the program ends its window: WM_CLOSE, then DestroyWindow at once.
+// The Cancel that WM_CLOSE posted goes with the window, unseen.
+TEST_F(DialogProcedure, CloseThenDestroyNeverDeliversTheCancel)
+{
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    DestroyWindow(dialog);
+    PumpFor(100);
+    EXPECT_EQ(messages.Text(false), "dialog WM_CLOSE\ndialog WM_DESTROY\ndialog WM_NCDESTROY\n");
+}
+
+// The program's loop offers every message to IsDialogMessageW first: it
+// takes (and dispatches) those of the dialog and its controls, and leaves
+// the rest, a quit or a thread message among them, to the loop.
+TEST_F(DialogProcedure, IsDialogMessageTakesOnlyTheDialogsOwnMessages)
+{
+    constexpr UINT kPing = WM_APP + 3;
+    int pings = 0;
+    answer = [&](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+        if (msg == kPing) ++pings;
+        return FALSE;
+    };
+    struct Case {
+        const char* what;
+        HWND hwnd;
+        UINT msg;
+        BOOL taken;
+    };
+    const Case cases[] = {{"to the dialog", dialog, kPing, TRUE},
+                          {"to a control", GetDlgItem(dialog, kPlay), kPing, TRUE},
+                          {"to no window", nullptr, kPing, FALSE},
+                          {"a quit", nullptr, WM_QUIT, FALSE}};
+    for (const Case& c : cases) {
+        MSG msg{};
+        msg.hwnd = c.hwnd;
+        msg.message = c.msg;
+        EXPECT_EQ(IsDialogMessageW(dialog, &msg), c.taken) << c.what;
+    }
+    EXPECT_EQ(pings, 1) << "only the dialog's own message reached its procedure";
+}
+
 TEST_F(DialogProcedure, SystemCloseUnhandledBecomesCloseThenCancel)
 {
     SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);

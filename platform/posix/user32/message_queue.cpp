@@ -94,6 +94,14 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return w->proc(hWnd, Msg, wParam, lParam);
 }
 
+// Every window of the stand-in is a Unicode window, and the program sends
+// only messages without text through the ANSI form (WM_CLOSE): they pass
+// unchanged.
+LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessageW(hWnd, Msg, wParam, lParam);
+}
+
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     if (hWnd && !Find(hWnd)) return FALSE;
