@@ -187,6 +187,43 @@ TEST_F(DialogKeyboard, SpaceClicksAFocusedPushButtonOnce)
     EXPECT_EQ(messages.Text(), "dialog WM_COMMAND(0x3f0, pause)\n");
 }
 
+// Arrows on a push button move the focus to the next or previous control
+// of the dialog's one group (no control has WS_GROUP), whatever it is: from
+// exit, Right lands on the clock label. A button reached that way is the one
+// Enter clicks, as after Tab; anything else leaves Enter to IDOK.
+TEST_F(DialogKeyboard, ArrowsOnAButtonMoveTheFocusToTheNeighbouringControl)
+{
+    struct Case {
+        int from;
+        WORD key;
+        int to;
+        WPARAM enter;
+    };
+    const Case cases[] = {{kPlay, VK_RIGHT, kStop, kStop},  {kPlay, VK_DOWN, kStop, kStop},
+                          {kPlay, VK_LEFT, kName, IDOK},    {kPlay, VK_UP, kName, IDOK},
+                          {kPause, VK_RIGHT, kExit, kExit}, {kExit, VK_LEFT, kPause, kPause},
+                          {kExit, VK_RIGHT, kClock, IDOK}};
+    for (const Case& c : cases) {
+        TabTo(c.from);
+        Tap(c.key);
+        ASSERT_TRUE(SettleDialog(dialog));
+        EXPECT_EQ(FocusedId(dialog), c.to) << "from " << c.from << " key " << c.key;
+        Tap(VK_RETURN);
+        ASSERT_TRUE(SettleDialog(dialog));
+        ASSERT_EQ(messages.Entries().size(), 1u) << messages.Text();
+        EXPECT_EQ(messages.Entries()[0].wParam, MAKEWPARAM(c.enter, BN_CLICKED)) << "from " << c.from << " key " << c.key;
+    }
+}
+
+TEST_F(DialogKeyboard, LettersOnAButtonDoNothing)
+{
+    TabTo(kPlay);
+    for (WORD key : {'S', 'X', 'P'}) Tap(key);
+    ASSERT_TRUE(SettleDialog(dialog));
+    EXPECT_TRUE(messages.Entries().empty()) << messages.Text();
+    EXPECT_EQ(FocusedId(dialog), kPlay);
+}
+
 // An edit box that asks for every key, as WM_GETDLGCODE lets a control do.
 WNDPROC editProc = nullptr;
 std::vector<std::string> editKeys;
