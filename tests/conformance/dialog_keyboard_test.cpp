@@ -215,6 +215,28 @@ TEST_F(DialogKeyboard, ArrowsOnAButtonMoveTheFocusToTheNeighbouringControl)
     }
 }
 
+// As when Play, clicked, disables itself and exit for a fill: disabling the
+// focused button leaves the dialog active with no focus. Keys then reach the
+// dialog as system keys, which the dialog manager leaves alone: Esc, Enter,
+// Space and Tab do nothing, and Alt+F4 still gives the close command.
+TEST_F(DialogKeyboard, WithTheFocusedButtonDisabledOnlyAltF4Acts)
+{
+    TabTo(kPlay);
+    EnableWindow(Item(kPlay), FALSE);
+    EnableWindow(Item(kExit), FALSE);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    for (WORD key : {VK_ESCAPE, VK_RETURN, VK_SPACE, VK_TAB}) Tap(key);
+    ASSERT_TRUE(SettleDialog(dialog));
+    EXPECT_TRUE(messages.Entries().empty()) << messages.Text();
+    EXPECT_EQ(GetFocus(), nullptr);
+    TapWith(VK_MENU, VK_F4);
+    ASSERT_TRUE(SettleDialog(dialog));
+    ASSERT_FALSE(messages.Entries().empty());
+    EXPECT_EQ(messages.Entries()[0].msg, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(messages.Entries()[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+}
+
 TEST_F(DialogKeyboard, LettersOnAButtonDoNothing)
 {
     TabTo(kPlay);
