@@ -172,6 +172,7 @@ TEST_F(MessageBoxes, AnsiBoxShowsItsTextAndAnswersOk)
 
 TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
 {
+    SetFocus(GetDlgItem(dialog, kName));
     bool ownerEnabled = true;
     HWND owner = nullptr;
     const int result = Drive(
@@ -186,6 +187,7 @@ TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
     EXPECT_FALSE(ownerEnabled);
     EXPECT_EQ(owner, dialog);
     ExpectDialogBackInFront();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
 }
 
 // The box the program shows on a system that is not of the NT family: no
@@ -193,6 +195,7 @@ TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
 // to the foreground.
 TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComesToTheFront)
 {
+    SetFocus(GetDlgItem(dialog, kPause));
     bool dialogEnabled = true;
     const int result = Drive(
         L"Error", [] { return MessageBoxA(nullptr, "Win98 No Support", nullptr, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND); },
@@ -204,6 +207,7 @@ TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComes
     EXPECT_EQ(result, IDOK);
     EXPECT_FALSE(dialogEnabled);
     ExpectDialogBackInFront();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kPause));
 }
 
 }  // namespace

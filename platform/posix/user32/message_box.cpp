@@ -132,27 +132,28 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     if (hWnd && !IsWindow(hWnd)) hWnd = nullptr;
     HWND previous = GetActiveWindow();
 
-    // A box with an owner disables it; a task-modal box without one
-    // disables every top-level window of the thread.
-    std::vector<HWND> disabled;
-    std::vector<HWND> candidates;
-    if (hWnd) {
-        candidates.push_back(TopLevelOf(Find(hWnd))->handle);
-    } else if (uType & MB_TASKMODAL) {
-        candidates = standin::TopLevelWindows();
-    }
-    for (HWND h : candidates) {
-        if (IsWindowEnabled(h)) {
-            EnableWindow(h, FALSE);
-            disabled.push_back(h);
-        }
-    }
-
     HWND box = CreateBox(hWnd, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
     int result = 0;
+    std::vector<HWND> disabled;
     if (box) {
         ShowWindow(box, SW_SHOW);
         if (uType & MB_SETFOREGROUND) SetForegroundWindow(box);
+        // A box with an owner disables it; a task-modal box without one
+        // disables every other top-level window of the thread. That comes
+        // after the box has taken the activation, so a dialog among them has
+        // remembered its focus (and gets it back) rather than lost it.
+        std::vector<HWND> candidates;
+        if (hWnd) {
+            candidates.push_back(TopLevelOf(Find(hWnd))->handle);
+        } else if (uType & MB_TASKMODAL) {
+            candidates = standin::TopLevelWindows();
+        }
+        for (HWND h : candidates) {
+            if (h != box && IsWindowEnabled(h)) {
+                EnableWindow(h, FALSE);
+                disabled.push_back(h);
+            }
+        }
         MSG msg;
         while (IsWindow(box) && Boxes()[box].result == 0) {
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
