@@ -19,10 +19,23 @@ using namespace program_dialog;
 using namespace dialog_input;
 
 MessageLog* activationLog = nullptr;
+// The program's own focus keeping, switched on by a test: on WM_NCACTIVATE
+// it stores GetFocus() when deactivated and calls SetFocus with it when
+// activated, while activation is under way.
+bool keepFocusOnNcActivate = false;
+HWND savedFocus = nullptr;
 
 INT_PTR CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (activationLog) activationLog->Add(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCACTIVATE && keepFocusOnNcActivate) {
+        if (wParam == 0) {
+            savedFocus = GetFocus();
+        } else if (savedFocus) {
+            SetFocus(savedFocus);
+            savedFocus = nullptr;
+        }
+    }
     return FALSE;
 }
 
@@ -35,6 +48,8 @@ class DialogActivation : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        keepFocusOnNcActivate = false;
+        savedFocus = nullptr;
         activationLog = &messages;
         dialog = CreateProgramDialog(LoggingProc);
         ASSERT_NE(dialog, nullptr);
@@ -154,6 +169,43 @@ TEST_F(DialogActivation, AnotherWindowTakingTheForegroundDeactivatesAndTheFocusC
                   "dialog WM_ACTIVATE(1, other) focus other\n");
         EXPECT_EQ(GetFocus(), focused) << name;
     }
+}
+
+// Across a message box, and then another window taking the foreground.
+// The box comes first, while the dialog is the thread's only other window
+// (as in the program): which window a closing box activates when there are
+// more depends on their z-order, which activation under Wine in a virtual
+// display without a window manager does not change.
+TEST_F(DialogActivation, FocusSetDuringActivationByTheProcedureHolds)
+{
+    ShowAsTheProgramDoes();
+    keepFocusOnNcActivate = true;
+    SetFocus(Item(kName));
+    messages.Clear();
+    message_box_driver::Drive(
+        L"Programador", [] { return MessageBoxW(nullptr, L"texto", L"Programador", MB_OK); },
+        [&](HWND box) {
+            messages.Name(box, "box");
+            Tap(VK_RETURN);
+            return true;
+        });
+    ASSERT_TRUE(SettleDialog(dialog));
+    EXPECT_EQ(GetFocus(), Item(kName));
+    EXPECT_EQ(savedFocus, nullptr);
+    EXPECT_EQ(messages.Text(),
+              "dialog WM_NCACTIVATE(0, box)\n"
+              "dialog WM_ACTIVATE(0, box)\n"
+              "dialog WM_NCACTIVATE(1, box)\n"
+              "dialog WM_ACTIVATE(1, box)\n");
+
+    MakeOther();
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(kPause)), TRUE);
+    ASSERT_TRUE(MakeForeground(other));
+    EXPECT_EQ(savedFocus, Item(kPause));
+    ASSERT_TRUE(MakeForeground(dialog));
+    ASSERT_TRUE(SettleDialog(dialog));
+    EXPECT_EQ(GetFocus(), Item(kPause));
+    EXPECT_EQ(savedFocus, nullptr);
 }
 
 TEST_F(DialogActivation, NoFocusAtDeactivationGivesTheFirstTabStopOnReturn)
