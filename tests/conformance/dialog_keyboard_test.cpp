@@ -232,9 +232,30 @@ TEST_F(DialogKeyboard, WithTheFocusedButtonDisabledOnlyAltF4Acts)
     EXPECT_EQ(GetFocus(), nullptr);
     TapWith(VK_MENU, VK_F4);
     ASSERT_TRUE(SettleDialog(dialog));
-    ASSERT_FALSE(messages.Entries().empty());
+    ASSERT_EQ(messages.Entries().size(), 3u) << messages.Text();
     EXPECT_EQ(messages.Entries()[0].msg, static_cast<UINT>(WM_SYSCOMMAND));
     EXPECT_EQ(messages.Entries()[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+    EXPECT_EQ(messages.Entries()[1].msg, static_cast<UINT>(WM_CLOSE));
+    EXPECT_EQ(messages.Entries()[2].wParam, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+}
+
+// Alt pressed and released alone asks the window for its menu
+// (SC_KEYMENU), which a dialog without menu or system menu leaves at that;
+// Alt with a letter that no control has as mnemonic does nothing.
+TEST_F(DialogKeyboard, AltAloneIsTheKeyMenuCommandAndAltWithALetterNothing)
+{
+    TabTo(kName);
+    Tap(VK_MENU);
+    ASSERT_TRUE(SettleDialog(dialog));
+    ASSERT_EQ(messages.Entries().size(), 1u) << messages.Text();
+    EXPECT_EQ(messages.Entries()[0].msg, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(messages.Entries()[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_KEYMENU));
+    EXPECT_EQ(FocusedId(dialog), kName);
+    messages.Clear();
+    TapWith(VK_MENU, 'X');
+    ASSERT_TRUE(SettleDialog(dialog));
+    EXPECT_TRUE(messages.Entries().empty()) << messages.Text();
+    EXPECT_EQ(FocusedId(dialog), kName);
 }
 
 TEST_F(DialogKeyboard, LettersOnAButtonDoNothing)
