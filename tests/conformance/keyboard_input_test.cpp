@@ -162,8 +162,19 @@ TEST_F(KeyboardInput, AltMakesSystemKeysAndAltF4APostedSystemCloseCommand)
 TEST_F(KeyboardInput, AltF4ClosesAPlainWindow)
 {
     TapWith(VK_MENU, VK_F4);
-    // SendInput has queued all four key events by the time it returns.
-    DrainMessages();
+    // SendInput has queued all four key events by the time it returns. The
+    // releases that come after the window has gone have nowhere to go: they
+    // are dropped, and the key state still shows the keys released.
+    MSG m;
+    int keysAfterClose = 0;
+    for (int i = 0; i < 1000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (!IsWindow(hwnd) && m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR) ++keysAfterClose;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    EXPECT_EQ(keysAfterClose, 0);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_GE(GetKeyState(VK_F4), 0);
     EXPECT_EQ(closeCommands, 1);
     EXPECT_FALSE(IsWindow(hwnd));
 }

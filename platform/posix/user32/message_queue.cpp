@@ -144,10 +144,23 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
         if (remove) q.quitPending = false;
         return TRUE;
     }
-    for (auto it = q.input.begin(); it != q.input.end(); ++it) {
+    for (auto it = q.input.begin(); it != q.input.end();) {
         MSG m = *it;
-        if (IsKeyMessage(m.message)) m.hwnd = KeyTarget(m.message);
-        if (!InRange(m.message, wMsgFilterMin, wMsgFilterMax) || !ForWindow(m.hwnd, hWnd)) continue;
+        if (IsKeyMessage(m.message)) {
+            m.hwnd = KeyTarget(m.message);
+            if (!m.hwnd) {
+                // No window has the focus or the activation (the window the
+                // keys were meant for is gone): the key is dropped, though
+                // the key state still follows it, as under Wine.
+                NoteKeyTaken(m);
+                it = q.input.erase(it);
+                continue;
+            }
+        }
+        if (!InRange(m.message, wMsgFilterMin, wMsgFilterMax) || !ForWindow(m.hwnd, hWnd)) {
+            ++it;
+            continue;
+        }
         *lpMsg = m;
         if (remove) {
             q.input.erase(it);
