@@ -129,11 +129,14 @@ TEST_F(MessageBoxes, AQuitEndsTheBoxAndIsPostedAgain)
 
 TEST_F(MessageBoxes, EnterEscSpaceAndAClickOnOkEachEndTheBox)
 {
+    // Esc on a box with only OK: Windows documents IDOK, Wine answers
+    // IDCANCEL (and so does the stand-in); the program ignores the answer,
+    // so only the end of the box is pinned there.
     struct Case {
         const char* how;
-        int expected;
+        int expected;  // 0: IDOK or IDCANCEL
     };
-    const Case cases[] = {{"Enter", IDOK}, {"Esc", IDCANCEL}, {"Space", IDOK}, {"click", IDOK}};
+    const Case cases[] = {{"Enter", IDOK}, {"Esc", 0}, {"Space", IDOK}, {"click", IDOK}};
     for (const Case& c : cases) {
         const std::string how = c.how;
         const int result = Drive(
@@ -145,7 +148,12 @@ TEST_F(MessageBoxes, EnterEscSpaceAndAClickOnOkEachEndTheBox)
                 if (how == "click") ClickOn(GetDlgItem(box, IDOK));
                 return true;
             });
-        EXPECT_EQ(result, c.expected) << how;
+        if (c.expected) {
+            EXPECT_EQ(result, c.expected) << how;
+        } else {
+            EXPECT_TRUE(result == IDOK || result == IDCANCEL) << how << " answered " << result;
+        }
+        EXPECT_EQ(FindWindowW(L"#32770", L"Caja"), nullptr) << how;
         ASSERT_TRUE(MakeForeground(dialog)) << how;
     }
 }
