@@ -1,7 +1,8 @@
 // The dialog manager's keyboard interface on a dialog like the program's:
-// what Tab reaches, what Esc, Enter and Space give on each kind of focused
-// control, a control keeping keys through WM_GETDLGCODE, and Alt+F4. Keys are
-// pressed with SendInput and taken by the program's own loop
+// what Tab and the arrows reach, what Esc, Enter and Space give on each kind
+// of focused control, a control keeping keys through WM_GETDLGCODE, Alt
+// alone and Alt+F4, and what is left when the focused button is disabled.
+// Keys are pressed with SendInput and taken by the program's own loop
 // (IsDialogMessageW first).
 #include <gtest/gtest.h>
 

@@ -74,9 +74,9 @@ void ClickOn(HWND hwnd)
 bool SettleDialog(HWND dialog, DWORD timeoutMs)
 {
     // Keys go to the foreground window's thread; with none of ours there
-    // the marker would never come back.
-    // (The active window is this thread's; it is the foreground window
-    // only while this thread has the foreground.)
+    // the marker would never come back. (The active window is this
+    // thread's; it is the foreground window only while we have the
+    // foreground.)
     if (!GetForegroundWindow() || GetForegroundWindow() != GetActiveWindow()) {
         ADD_FAILURE() << "no window of this thread is the foreground window, so keys would go nowhere";
         DrainMessages(dialog);
