@@ -244,6 +244,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 #define WA_CLICKACTIVE 2
 #define SIZE_RESTORED 0
 #define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 #define MK_LBUTTON 0x0001
 
 // ---- styles

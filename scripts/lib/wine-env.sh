@@ -26,6 +26,22 @@ wine_use() {
     "$WINE_LOADER_CMD" wineboot -i >/dev/null 2>&1 || true
     wineserver -w 2>/dev/null || true
   fi
+  wine_tests_unmanaged
+}
+
+# The test programs' windows are not left to a window manager: the virtual
+# display has none, and Wine would wait two seconds for one every time such a
+# window is hidden or destroyed. Done once per prefix; the program itself
+# stays managed, as on a desktop.
+wine_tests_unmanaged() {
+  local marker="$WINEPREFIX/.test-windows-unmanaged" exe
+  [ -f "$marker" ] && return 0
+  for exe in test_conformance.exe test_app.exe; do
+    "$WINE_LOADER_CMD" reg add "HKCU\\Software\\Wine\\AppDefaults\\$exe\\X11 Driver" /v Managed /d N /f \
+      >/dev/null 2>&1 || return 0
+  done
+  wineserver -w 2>/dev/null || true
+  touch "$marker"
 }
 
 # xvfb_start: starts a virtual X display unless one is set and answering;

@@ -1,6 +1,6 @@
 // DefWindowProcW: the default answers every window gets: the window text,
 // closing (Alt+F4 -> WM_SYSCOMMAND SC_CLOSE -> WM_CLOSE -> DestroyWindow),
-// focus on activation, and mouse activation.
+// Alt alone -> SC_KEYMENU, focus on activation, and mouse activation.
 #include "platform/posix/user32/window_manager.h"
 
 using namespace standin::wm;
@@ -8,6 +8,9 @@ using namespace standin::wm;
 namespace {
 
 bool IsOrdinal(LPCWSTR s) { return reinterpret_cast<ULONG_PTR>(s) <= 0xFFFF; }
+
+// Alt went down and no other key since: its release asks for the menu.
+bool menuKeyAlone = false;
 
 }  // namespace
 
@@ -44,11 +47,28 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hWnd, WM_CLOSE, 0, 0);
         return 0;
+    case WM_KEYDOWN:
+        menuKeyAlone = false;
+        return 0;
     case WM_SYSKEYDOWN:
+        if (wParam == VK_MENU) {
+            if (!(lParam & (1L << 30))) menuKeyAlone = true;
+            return 0;
+        }
+        menuKeyAlone = false;
         // Alt+F4 asks the top-level window to close; Windows posts the command.
         if (wParam == VK_F4 && (lParam & (1L << 29))) {
             Window* top = TopLevelOf(w);
             PostMessageW(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt pressed and released alone asks the top-level window for its
+        // menu, as under Wine; the stand-in's windows have none, so
+        // SC_KEYMENU then does nothing.
+        if (wParam == VK_MENU && menuKeyAlone) {
+            menuKeyAlone = false;
+            SendMessageW(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_ACTIVATE:

@@ -210,6 +210,16 @@ void MoveDefaultButton(HWND dlg, HWND newFocus)
         SendMessageW(preferred, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
+// The dialog's own state and the font it made from its template go with
+// the window.
+void ForgetDialog(HWND hDlg)
+{
+    Window* w = Find(hDlg);
+    if (!w || !w->dialog) return;
+    DeleteDialogFont(w->dialog->ownFont);
+    w->dialog.reset();
+}
+
 bool ReturnsDirectly(UINT msg)
 {
     return (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_INITDIALOG ||
@@ -224,10 +234,7 @@ LRESULT DialogDefaults(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_NCDESTROY:
-        if (d) {
-            DeleteDialogFont(d->ownFont);
-            Find(hDlg)->dialog.reset();
-        }
+        ForgetDialog(hDlg);
         return DefWindowProcW(hDlg, msg, wParam, lParam);
     case WM_SHOWWINDOW:
         if (!wParam) SaveFocus(hDlg);
@@ -240,7 +247,7 @@ LRESULT DialogDefaults(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SETFOCUS:
-        RestoreFocus(hDlg);
+        if (!d || !d->ended) RestoreFocus(hDlg);
         return 0;
     case DM_SETDEFID:
         if (d) {
@@ -390,6 +397,9 @@ LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
     auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDlg, DWLP_DLGPROC));
     INT_PTR handled = proc ? proc(hDlg, Msg, wParam, lParam) : 0;
     if (!Find(hDlg)) return ReturnsDirectly(Msg) ? handled : 0;
+    // A procedure that answers WM_NCDESTROY itself (the program's does) still
+    // leaves the class to free what it holds.
+    if (handled && Msg == WM_NCDESTROY) ForgetDialog(hDlg);
     if (handled) return ReturnsDirectly(Msg) ? handled : GetWindowLongPtrW(hDlg, DWLP_MSGRESULT);
     return DialogDefaults(hDlg, Msg, wParam, lParam);
 }

@@ -1,7 +1,8 @@
 // MessageBoxW: a top-level "#32770" window with the caption (or "Error"),
 // the text in a STATIC and an OK (and Cancel) button, run by its own modal
-// loop. Enter or OK answers IDOK, Esc IDCANCEL. Without an owner nothing else is disabled: the other windows keep
-// getting their messages and timers through this loop. The box is the
+// loop. Enter or OK answers IDOK, Esc IDCANCEL; a WM_QUIT ends the box and is
+// posted again. Without an owner nothing else is disabled: the other windows
+// keep getting their messages and timers through this loop. The box is the
 // active window while it is up; the window active before gets activation
 // back when it closes.
 #include <algorithm>
@@ -9,9 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
+namespace {
+
+// 8-bit text of the system code page as UTF-16; null stays null.
+bool Widen(LPCSTR text, std::wstring& out)
+{
+    if (!text) return false;
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    out.assign(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+    out.resize(out.size() - 1);
+    return true;
+}
+
+}  // namespace
+
 namespace {
 
 constexpr int kIdText = 0xFFFF;
@@ -111,6 +128,8 @@ HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstri
 }  // namespace
 }  // namespace standin::wm
 
+size_t standin::LiveMessageBoxes() { return wm::Boxes().size(); }
+
 using namespace standin::wm;
 
 int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
@@ -118,33 +137,41 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     if (hWnd && !IsWindow(hWnd)) hWnd = nullptr;
     HWND previous = GetActiveWindow();
 
-    // A box with an owner disables it; a task-modal box without one
-    // disables every top-level window of the thread.
-    std::vector<HWND> disabled;
-    std::vector<HWND> candidates;
-    if (hWnd) {
-        candidates.push_back(TopLevelOf(Find(hWnd))->handle);
-    } else if (uType & MB_TASKMODAL) {
-        candidates = standin::TopLevelWindows();
-    }
-    for (HWND h : candidates) {
-        if (IsWindowEnabled(h)) {
-            EnableWindow(h, FALSE);
-            disabled.push_back(h);
-        }
-    }
-
     HWND over = hWnd ? TopLevelOf(Find(hWnd))->handle : previous;
     HWND box = CreateBox(hWnd, over, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
     int result = 0;
+    std::vector<HWND> disabled;
     if (box) {
         ShowWindow(box, SW_SHOW);
         if (uType & MB_SETFOREGROUND) SetForegroundWindow(box);
+        // A box with an owner disables it; a task-modal box without one
+        // disables every other top-level window of the thread. That comes
+        // after the box has taken the activation, so a dialog among them has
+        // remembered its focus (and gets it back) rather than lost it.
+        std::vector<HWND> candidates;
+        if (hWnd) {
+            candidates.push_back(TopLevelOf(Find(hWnd))->handle);
+        } else if (uType & MB_TASKMODAL) {
+            candidates = standin::TopLevelWindows();
+        }
+        for (HWND h : candidates) {
+            if (h != box && IsWindowEnabled(h)) {
+                EnableWindow(h, FALSE);
+                disabled.push_back(h);
+            }
+        }
         MSG msg;
         while (IsWindow(box) && Boxes()[box].result == 0) {
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 SleepOneMillisecond();
                 continue;
+            }
+            if (msg.message == WM_QUIT) {
+                // A quit ends the box and goes on to the loop beneath, which
+                // takes it next; the box answers IDOK then, as under Wine.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                Boxes()[box].result = IDOK;
+                break;
             }
             if (!IsDialogMessageW(box, &msg)) {
                 TranslateMessage(&msg);
@@ -156,10 +183,23 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     }
     for (HWND h : disabled) EnableWindow(h, TRUE);
     if (box) {
+        // An answered box takes the focus from its button into itself before
+        // it goes, so the window activated after it finds the focus there
+        // (as under Wine).
+        if (DialogState* d = DialogOf(box)) d->ended = true;
+        if (IsChild(box, GetFocus())) SetFocus(box);
         DestroyWindow(box);
         Boxes().erase(box);
     }
     if (previous && IsWindow(previous) && IsWindowVisible(previous) && GetActiveWindow() != previous)
         SetActiveWindow(previous);
     return result;
+}
+
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    std::wstring text, caption;
+    const bool hasText = Widen(lpText, text);
+    const bool hasCaption = Widen(lpCaption, caption);
+    return MessageBoxW(hWnd, hasText ? text.c_str() : nullptr, hasCaption ? caption.c_str() : nullptr, uType);
 }

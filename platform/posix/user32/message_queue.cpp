@@ -1,12 +1,14 @@
 // The thread's message queue: sent messages call the window procedure at
-// once; posted messages, then input, then a pending quit, then due timers
-// are taken by PeekMessageW in that order, as on Windows. WM_TIMER is made
+// once; posted messages, then a pending quit, then input, then due timers
+// are taken by PeekMessageW in that order, as under Wine (a quit posted
+// before a key press still comes before it). WM_TIMER is made
 // only when nothing else is waiting. WM_QUIT is an ordinary message here:
 // only GetMessageW treats it as the end of a loop.
 #include <ctime>
 #include <chrono>
 #include <deque>
 
+#include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
@@ -75,6 +77,8 @@ void DropMessagesFor(HWND hwnd)
 
 }  // namespace standin::wm
 
+size_t standin::QueuedMessages() { return wm::TheQueue().posted.size() + wm::TheQueue().input.size(); }
+
 using namespace standin::wm;
 
 LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -88,6 +92,14 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     Window* w = Find(hWnd);
     if (!w || !w->proc) return 0;
     return w->proc(hWnd, Msg, wParam, lParam);
+}
+
+// Every window of the stand-in is a Unicode window, and the program sends
+// only messages without text through the ANSI form (WM_CLOSE): they pass
+// unchanged.
+LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessageW(hWnd, Msg, wParam, lParam);
 }
 
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -122,17 +134,6 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
         if (remove) q.posted.erase(it);
         return TRUE;
     }
-    for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-        MSG m = *it;
-        if (IsKeyMessage(m.message)) m.hwnd = KeyTarget(m.message);
-        if (!InRange(m.message, wMsgFilterMin, wMsgFilterMax) || !ForWindow(m.hwnd, hWnd)) continue;
-        *lpMsg = m;
-        if (remove) {
-            q.input.erase(it);
-            NoteKeyTaken(m);
-        }
-        return TRUE;
-    }
     if (q.quitPending) {
         MSG m{};
         m.message = WM_QUIT;
@@ -141,6 +142,30 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
         m.pt = CursorPos();
         *lpMsg = m;
         if (remove) q.quitPending = false;
+        return TRUE;
+    }
+    for (auto it = q.input.begin(); it != q.input.end();) {
+        MSG m = *it;
+        if (IsKeyMessage(m.message)) {
+            m.hwnd = KeyTarget(m.message);
+            if (!m.hwnd) {
+                // No window has the focus or the activation (the window the
+                // keys were meant for is gone): the key is dropped, though
+                // the key state still follows it, as under Wine.
+                NoteKeyTaken(m);
+                it = q.input.erase(it);
+                continue;
+            }
+        }
+        if (!InRange(m.message, wMsgFilterMin, wMsgFilterMax) || !ForWindow(m.hwnd, hWnd)) {
+            ++it;
+            continue;
+        }
+        *lpMsg = m;
+        if (remove) {
+            q.input.erase(it);
+            NoteKeyTaken(m);
+        }
         return TRUE;
     }
     if (InRange(WM_TIMER, wMsgFilterMin, wMsgFilterMax) && TakeDueTimer(hWnd, *lpMsg, remove)) {

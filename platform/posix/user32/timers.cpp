@@ -3,6 +3,7 @@
 // while nobody looked gives one WM_TIMER, as on Windows.
 #include <vector>
 
+#include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
@@ -67,6 +68,8 @@ bool IsTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc)
 }
 
 }  // namespace standin::wm
+
+size_t standin::LiveTimers() { return wm::Timers().size(); }
 
 using namespace standin::wm;
 

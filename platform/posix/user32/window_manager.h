@@ -36,6 +36,7 @@ struct DialogState {
     WORD defId = 0;             // DM_SETDEFID
     bool hasDefId = false;
     bool messageBox = false;
+    bool ended = false;         // answered: the focus it holds stays on the dialog itself
 };
 
 struct Window {

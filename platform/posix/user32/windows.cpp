@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
@@ -181,6 +182,8 @@ bool IsShown(const Window* w)
 }
 
 }  // namespace standin::wm
+
+size_t standin::LiveWindows() { return wm::Windows().size(); }
 
 using namespace standin::wm;
 

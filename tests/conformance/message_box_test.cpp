@@ -1,0 +1,221 @@
+// Message boxes as the program shows them: MessageBoxW with no owner and
+// MB_OK (a rejected file name), and MessageBoxA with MB_TASKMODAL |
+// MB_SETFOREGROUND and no caption ("Win98 No Support"). A box runs its own
+// modal loop; without an owner the program's window stays enabled and keeps
+// getting its posted messages and timers meanwhile.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+#include "tests/support/dialog_input.h"
+#include "tests/support/message_box_driver.h"
+#include "tests/support/program_dialog.h"
+
+namespace {
+
+using namespace program_dialog;
+using namespace dialog_input;
+using message_box_driver::Drive;
+
+constexpr UINT_PTR kClockTimer = 1013;
+constexpr UINT kPing = WM_APP + 5;
+
+int ticks = 0;
+int pings = 0;
+int playClicks = 0;
+
+INT_PTR CALLBACK CountingProc(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_TIMER && wParam == kClockTimer) ++ticks;
+    if (msg == kPing) ++pings;
+    if (msg == WM_COMMAND && wParam == MAKEWPARAM(kPlay, BN_CLICKED)) ++playClicks;
+    return FALSE;
+}
+
+class MessageBoxes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ticks = pings = playClicks = 0;
+        dialog = CreateProgramDialog(CountingProc);
+        ASSERT_NE(dialog, nullptr);
+        SetForegroundWindow(dialog);
+        ShowWindow(dialog, SW_SHOW);
+        ASSERT_TRUE(MakeForeground(dialog));
+        ASSERT_TRUE(SettleDialog(dialog));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(dialog)) DestroyWindow(dialog);
+        DrainMessages();
+    }
+
+    // The box is back in the hands of nobody: the dialog is active again.
+    void ExpectDialogBackInFront()
+    {
+        EXPECT_TRUE(IsWindowEnabled(dialog));
+        EXPECT_TRUE(MakeForeground(dialog, 2000));
+    }
+
+    HWND dialog = nullptr;
+};
+
+TEST_F(MessageBoxes, UnownedBoxLeavesTheWindowEnabledWithItsTimerAndPostedMessages)
+{
+    SetTimer(dialog, kClockTimer, 30, nullptr);
+    PostMessageW(dialog, kPing, 0, 0);
+    bool enabledMeanwhile = false;
+    int pingsMeanwhile = 0;
+    const int result = Drive(
+        L"Programador",
+        [&] { return MessageBoxW(nullptr, L"Tienes que escribir un nombre de fichero permitido ...", L"Programador",
+                                 MB_OK); },
+        [&](HWND box) {
+            // Wait for the window's own clock to tick twice under the box.
+            if (ticks < 2) return false;
+            enabledMeanwhile = IsWindowEnabled(dialog) != FALSE;
+            pingsMeanwhile = pings;
+            EXPECT_NE(GetWindow(box, GW_OWNER), dialog);
+            Tap(VK_RETURN);
+            return true;
+        });
+    KillTimer(dialog, kClockTimer);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(enabledMeanwhile);
+    EXPECT_EQ(pingsMeanwhile, 1);
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(FindWindowW(L"#32770", L"Programador"), nullptr);
+    ExpectDialogBackInFront();
+}
+
+// The program's Play button can be pressed again while the box about a
+// rejected name is up: the click reaches it through the box's loop.
+TEST_F(MessageBoxes, AClickOnTheWindowUnderAnUnownedBoxReachesItsButton)
+{
+    int step = 0;
+    int clicksWhileUp = -1;
+    const int result = Drive(
+        L"Programador", [] { return MessageBoxW(nullptr, L"texto", L"Programador", MB_OK); },
+        [&](HWND box) {
+            if (step++ == 0) {
+                ClickOn(GetDlgItem(dialog, kPlay));
+                return false;
+            }
+            if (playClicks == 0) return false;
+            clicksWhileUp = playClicks;
+            SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(clicksWhileUp, 1);
+    EXPECT_EQ(playClicks, 1);
+}
+
+// A quit that reaches a box's loop ends the box and is posted again, so
+// the loop beneath gets it as well.
+TEST_F(MessageBoxes, AQuitEndsTheBoxAndIsPostedAgain)
+{
+    Drive(L"Caja", [] { return MessageBoxW(nullptr, L"texto", L"Caja", MB_OK); },
+          [&](HWND) {
+              PostQuitMessage(9);
+              return true;
+          });
+    EXPECT_EQ(FindWindowW(L"#32770", L"Caja"), nullptr);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 9u);
+}
+
+TEST_F(MessageBoxes, EnterEscSpaceAndAClickOnOkEachEndTheBox)
+{
+    // Esc on a box with only OK: Windows documents IDOK, Wine answers
+    // IDCANCEL (and so does the stand-in); the program ignores the answer,
+    // so only the end of the box is pinned there.
+    struct Case {
+        const char* how;
+        int expected;  // 0: IDOK or IDCANCEL
+    };
+    const Case cases[] = {{"Enter", IDOK}, {"Esc", 0}, {"Space", IDOK}, {"click", IDOK}};
+    for (const Case& c : cases) {
+        const std::string how = c.how;
+        const int result = Drive(
+            L"Caja", [] { return MessageBoxW(nullptr, L"texto", L"Caja", MB_OK); },
+            [&](HWND box) {
+                if (how == "Enter") Tap(VK_RETURN);
+                if (how == "Esc") Tap(VK_ESCAPE);
+                if (how == "Space") Tap(VK_SPACE);
+                if (how == "click") ClickOn(GetDlgItem(box, IDOK));
+                return true;
+            });
+        if (c.expected) {
+            EXPECT_EQ(result, c.expected) << how;
+        } else {
+            EXPECT_TRUE(result == IDOK || result == IDCANCEL) << how << " answered " << result;
+        }
+        EXPECT_EQ(FindWindowW(L"#32770", L"Caja"), nullptr) << how;
+        ASSERT_TRUE(MakeForeground(dialog)) << how;
+    }
+}
+
+TEST_F(MessageBoxes, AnsiBoxShowsItsTextAndAnswersOk)
+{
+    std::wstring shown;
+    const int result = Drive(
+        L"Caja A", [] { return MessageBoxA(nullptr, "Tienes que escribir", "Caja A", MB_OK); },
+        [&](HWND box) {
+            // The text sits in a static child of the box, converted to UTF-16.
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                WCHAR text[64] = {};
+                GetWindowTextW(c, text, 64);
+                if (std::wstring(text) == L"Tienes que escribir") shown = text;
+            }
+            Tap(VK_RETURN);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shown, L"Tienes que escribir");
+    ExpectDialogBackInFront();
+}
+
+TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
+{
+    SetFocus(GetDlgItem(dialog, kName));
+    bool ownerEnabled = true;
+    HWND owner = nullptr;
+    const int result = Drive(
+        L"Propia", [&] { return MessageBoxW(dialog, L"texto", L"Propia", MB_OK); },
+        [&](HWND box) {
+            ownerEnabled = IsWindowEnabled(dialog) != FALSE;
+            owner = GetWindow(box, GW_OWNER);
+            Tap(VK_RETURN);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_EQ(owner, dialog);
+    ExpectDialogBackInFront();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+}
+
+// The box the program shows on a system that is not of the NT family: no
+// owner, no caption (the system's default, "Error"), task-modal and brought
+// to the foreground.
+TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComesToTheFront)
+{
+    SetFocus(GetDlgItem(dialog, kPause));
+    bool dialogEnabled = true;
+    const int result = Drive(
+        L"Error", [] { return MessageBoxA(nullptr, "Win98 No Support", nullptr, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND); },
+        [&](HWND) {
+            dialogEnabled = IsWindowEnabled(dialog) != FALSE;
+            Tap(VK_RETURN);
+            return true;
+        });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(dialogEnabled);
+    ExpectDialogBackInFront();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kPause));
+}
+
+}  // namespace
