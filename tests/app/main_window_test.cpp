@@ -211,7 +211,16 @@ TEST(MainWindow, AcceptedNamesStartARun)
                    PostClick(w, IDC_PLAY);
                    PostClick(w, IDC_STOP);
                }),
-            When("the run ends", [](HWND w) { return Enabled(w, IDC_PLAY) && runState.stop == 1; }),
+            When("the run ends", [](HWND w) { return Enabled(w, IDC_PLAY) && runState.stop == 1; },
+                 [](HWND) {
+                     // Windows drops trailing spaces and dots from a path, so there
+                     // some of these names lead to the folder itself, which cannot
+                     // be written: the run says so. It never rejects the name.
+                     if (HWND box = FindMessageBox(L"Programador")) {
+                         EXPECT_NE(MessageBoxText(box), kRejected);
+                         PostMessageW(box, WM_COMMAND, IDOK, 0);
+                     }
+                 }),
             Exit(),
         });
         EXPECT_EQ(runState.capacityGiB, 1);

@@ -12,24 +12,37 @@ struct Script {
     DWORD stepStart = 0;
     DWORD timeout = 0;
     bool acting = false;
+    bool gaveUp = false;
     ScriptOutcome outcome;
 };
 
 Script* running = nullptr;
 
+// A message box still up when the script gave up, or after its window is
+// gone, would keep the program's loops turning for ever: it is answered.
+void AnswerLeftoverBox()
+{
+    HWND box = FindWindowW(L"#32770", nullptr);
+    if (box && box != mainWindow.window) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
 {
     Script& s = *running;
+    if (s.acting) return;
     HWND window = mainWindow.window;
-    if (!window || s.acting) return;
-    if (s.next == s.steps.size()) {
-        s.outcome.finished = true;
+    if (s.next < s.steps.size() && GetTickCount() - s.stepStart > s.timeout) {
+        s.outcome.stuckAt = s.steps[s.next].what;
+        s.gaveUp = true;
+        if (window) DestroyWindow(window);  // ends a run too: the fill stops once its window is gone
         return;
     }
-    if (GetTickCount() - s.stepStart > s.timeout) {
-        s.outcome.stuckAt = s.steps[s.next].what;
-        s.next = s.steps.size();
-        DestroyWindow(window);  // ends a run too: the fill stops once its window is gone
+    if (s.gaveUp || !window) {
+        AnswerLeftoverBox();
+        return;
+    }
+    if (s.next == s.steps.size()) {
+        s.outcome.finished = true;
         return;
     }
     while (s.next < s.steps.size()) {

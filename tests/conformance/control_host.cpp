@@ -112,6 +112,10 @@ void ControlHost::Clear()
 
 void ControlHost::Hide()
 {
+    // Focus given to a control (BM_CLICK does that) activates the host even
+    // while it is hidden; only hiding an active window hands the activation
+    // on, so the next suite starts with no window of ours active.
+    if (GetActiveWindow() == hwnd_ && !IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNA);
     if (IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_HIDE);
     Settle();
 }
