@@ -74,6 +74,16 @@ void ReportUnwrittenChunks(HWND hwnd)
     ShowNotice(text, MB_OK | MB_ICONWARNING);
 }
 
+// A disabled button loses the focus and nothing gets it, which would leave
+// the keyboard with no way to Stop the run. Play pressed from the keyboard
+// hands the focus to Stop first.
+void KeepKeyboardFocus(HWND hwnd)
+{
+    HWND focus = GetFocus();
+    if (focus == GetDlgItem(hwnd, IDC_PLAY) || focus == GetDlgItem(hwnd, IDC_EXIT))
+        SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd, IDC_STOP)), TRUE);
+}
+
 void Play(HWND hwnd)
 {
     SeedRandom();
@@ -86,6 +96,7 @@ void Play(HWND hwnd)
         return;
     }
     SetTimer(hwnd, IDT_CLOCK, 1000, nullptr);
+    KeepKeyboardFocus(hwnd);
     EnableWindow(GetDlgItem(hwnd, IDC_PLAY), FALSE);
     EnableWindow(GetDlgItem(hwnd, IDC_EXIT), FALSE);
     RunFill(hwnd);

@@ -51,6 +51,26 @@ TEST(MainWindowKeys, TabWalksTheSixTabStopsInOrder)
     EXPECT_EQ(outcome.result, 0);
 }
 
+TEST(MainWindowKeys, PlayFromTheKeyboardLeavesTheFocusOnStop)
+{
+    const std::string name = UniqueName("keys");
+    ScratchPath cleanup(ExecutableDirectory() / name);
+    RunMainWindow({
+        Do("name it, focus Play and press Space",
+           [&](HWND w) {
+               SetWindowTextW(Control(w, IDC_NAME), std::wstring(name.begin(), name.end()).c_str());
+               SendMessageW(Control(w, IDC_CAPACITY), CB_SETCURSEL, 11, 0);
+               SendMessageW(w, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(w, IDC_PLAY)), TRUE);
+               PressKey(VK_SPACE);
+           }),
+        When("the run starts with the focus on Stop",
+             [](HWND w) { return !IsWindowEnabled(Control(w, IDC_PLAY)) && FocusedId(w) == IDC_STOP; },
+             [](HWND) { PressKey(VK_SPACE); }),
+        When("Space on Stop ends it", [](HWND w) { return IsWindowEnabled(Control(w, IDC_PLAY)) && runState.stop == 1; },
+             [](HWND w) { PostClick(w, IDC_EXIT); }),
+    }, 5000);
+}
+
 TEST(MainWindowKeys, FocusComesBackAfterAMessageBox)
 {
     RunMainWindow({
