@@ -8,11 +8,6 @@
 
 namespace {
 
-ScriptStep Do(std::string what, std::function<void(HWND)> act) { return {std::move(what), nullptr, std::move(act)}; }
-ScriptStep When(std::string what, std::function<bool(HWND)> ready, std::function<void(HWND)> act = nullptr)
-{
-    return {std::move(what), std::move(ready), std::move(act)};
-}
 
 // The dialog's child holding the focus (a combo box's focus is in its edit field).
 int FocusedId(HWND w)
@@ -59,7 +54,7 @@ TEST(MainWindowKeys, PlayFromTheKeyboardLeavesTheFocusOnStop)
         Do("name it, focus Play and press Space",
            [&](HWND w) {
                SetWindowTextW(Control(w, IDC_NAME), std::wstring(name.begin(), name.end()).c_str());
-               SendMessageW(Control(w, IDC_CAPACITY), CB_SETCURSEL, 11, 0);
+               SendMessageW(Control(w, IDC_CAPACITY), CB_SETCURSEL, 11, 0);  // 200 GiB: it would not end
                SendMessageW(w, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(w, IDC_PLAY)), TRUE);
                PressKey(VK_SPACE);
            }),
@@ -108,10 +103,7 @@ TEST(MainWindowKeys, QuitMessagesAndIdleStopAndPauseChangeLittle)
                  PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_PAUSE, 5), 0);
                  PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_EXIT, 2), 0);
              }),
-        When("those are handled", [](HWND) {
-            static const DWORD start = GetTickCount();
-            return GetTickCount() - start > 200;
-        }, [](HWND w) {
+        After(200, [](HWND w) {
             EXPECT_EQ(runState.paused, 0);
             EXPECT_TRUE(IsWindowVisible(w));
             PostClick(w, IDC_EXIT);
@@ -137,10 +129,7 @@ TEST(MainWindowKeys, ARunStartedPausedWaitsAndTheDisabledExitDoesNothing)
                  EXPECT_FALSE(std::filesystem::exists(cleanup.path)) << "no chunk while paused";
                  ClickOn(Control(w, IDC_EXIT));
              }),
-        When("a moment later", [](HWND) {
-            static const DWORD start = GetTickCount();
-            return GetTickCount() - start > 300;
-        }, [](HWND w) {
+        After(300, [](HWND w) {
             EXPECT_TRUE(IsWindow(w)) << "a click on the disabled exit button cannot end the window";
             PostClick(w, IDC_STOP);
         }),

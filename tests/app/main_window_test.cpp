@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kRow1GiB = 0;
+constexpr int kRow200GiB = 11;
+
 const wchar_t kRejected[] = L"Tienes que escribir un nombre de fichero permitido ...";
 
 // A filler file beside the test executable, removed at the end.
@@ -32,11 +35,6 @@ struct Filler {
     }
 };
 
-ScriptStep Do(std::string what, std::function<void(HWND)> act) { return {std::move(what), nullptr, std::move(act)}; }
-ScriptStep When(std::string what, std::function<bool(HWND)> ready, std::function<void(HWND)> act = nullptr)
-{
-    return {std::move(what), std::move(ready), std::move(act)};
-}
 ScriptStep Exit() { return Do("exit", [](HWND w) { PostClick(w, IDC_EXIT); }); }
 
 bool Enabled(HWND w, int id) { return IsWindowEnabled(Control(w, id)) != FALSE; }
@@ -141,11 +139,7 @@ TEST(MainWindow, PlayFillsOneGibibyteNextToTheExecutable)
         GTEST_SKIP() << "less than 1 GiB free beside the test executable";
     Filler file;
     RunMainWindow({
-        Do("name it and press Play",
-           [&](HWND w) {
-               SetWindowTextW(Control(w, IDC_NAME), file.wide.c_str());
-               PostClick(w, IDC_PLAY);
-           }),
+        Do("name it and press Play", [&](HWND w) { StartRun(w, file.wide, kRow1GiB); }),
         When("the run starts", [](HWND w) { return !Enabled(w, IDC_PLAY); },
              [](HWND w) { EXPECT_FALSE(Enabled(w, IDC_EXIT)); }),
         RunEnded(),
@@ -234,12 +228,7 @@ TEST(MainWindow, StopEndsARunAndResetsTheClock)
 {
     Filler file;
     RunMainWindow({
-        Do("Play",
-           [&](HWND w) {
-               SetWindowTextW(Control(w, IDC_NAME), file.wide.c_str());
-               SendMessageW(Control(w, IDC_CAPACITY), CB_SETCURSEL, 11, 0);  // 200 GiB: it would not end
-               PostClick(w, IDC_PLAY);
-           }),
+        Do("Play 200 GiB, which would not end", [&](HWND w) { StartRun(w, file.wide, kRow200GiB); }),
         When("a few chunks and a tick", [&](HWND w) {
             return file.Size() >= 4 * CHUNK_SIZE && Text(Control(w, IDC_CLOCK)) != L"00:00:00";
         }, [](HWND w) { PostClick(w, IDC_STOP); }),
@@ -263,12 +252,7 @@ TEST(MainWindow, PauseHoldsTheRunAndTheClock)
     std::wstring clockAt;
     DWORD since = 0;
     RunMainWindow({
-        Do("Play 200 GiB",
-           [&](HWND w) {
-               SetWindowTextW(Control(w, IDC_NAME), file.wide.c_str());
-               SendMessageW(Control(w, IDC_CAPACITY), CB_SETCURSEL, 11, 0);
-               PostClick(w, IDC_PLAY);
-           }),
+        Do("Play 200 GiB, which would not end", [&](HWND w) { StartRun(w, file.wide, kRow200GiB); }),
         When("writing", [&](HWND) { return file.Size() >= 2 * CHUNK_SIZE; }, [](HWND w) { PostClick(w, IDC_PAUSE); }),
         When("paused", [](HWND) { return runState.paused == 1; },
              [&](HWND w) {
@@ -300,10 +284,7 @@ TEST(MainWindow, EscEnterAndAnOutsideCloseLeaveTheWindowOpen)
             PressKey(VK_RETURN);
         }),
         Do("WM_CLOSE from outside", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }),
-        When("a moment later", [](HWND) {
-            static DWORD start = GetTickCount();
-            return GetTickCount() - start > 300;
-        }),
+        After(300),
         Do("still open", [](HWND w) {
             EXPECT_TRUE(IsWindowVisible(w));
             EXPECT_EQ(FindMessageBox(L"Programador"), nullptr);
@@ -321,12 +302,7 @@ TEST(MainWindow, SystemCloseCommandEndsTheWindowAlsoDuringARun)
 
     Filler file;
     ScriptOutcome busy = RunMainWindow({
-        Do("Play 200 GiB",
-           [&](HWND w) {
-               SetWindowTextW(Control(w, IDC_NAME), file.wide.c_str());
-               SendMessageW(Control(w, IDC_CAPACITY), CB_SETCURSEL, 11, 0);
-               PostClick(w, IDC_PLAY);
-           }),
+        Do("Play 200 GiB, which would not end", [&](HWND w) { StartRun(w, file.wide, kRow200GiB); }),
         When("writing", [&](HWND) { return file.Size() >= 2 * CHUNK_SIZE; },
              [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }),
     });
@@ -342,11 +318,7 @@ TEST(MainWindow, ARunThatCouldNotWriteSaysSo)
     Filler folder;
     fs::create_directory(folder.cleanup.path);
     RunMainWindow({
-        Do("Play",
-           [&](HWND w) {
-               SetWindowTextW(Control(w, IDC_NAME), folder.wide.c_str());
-               PostClick(w, IDC_PLAY);
-           }),
+        Do("Play", [&](HWND w) { StartRun(w, folder.wide, kRow1GiB); }),
         When("the box", [](HWND) { return FindMessageBox(L"Programador") != nullptr; },
              [](HWND) {
                  HWND box = FindMessageBox(L"Programador");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/main_window.h"
+#include "fill/run_state.h"
 
 namespace {
 
@@ -82,7 +85,31 @@ ScriptOutcome RunMainWindow(std::vector<ScriptStep> steps, DWORD stepTimeoutMs)
     return script.outcome;
 }
 
+ScriptStep Do(std::string what, std::function<void(HWND)> act) { return {std::move(what), nullptr, std::move(act)}; }
+
+ScriptStep When(std::string what, std::function<bool(HWND)> ready, std::function<void(HWND)> act)
+{
+    return {std::move(what), std::move(ready), std::move(act)};
+}
+
+ScriptStep After(DWORD ms, std::function<void(HWND)> act)
+{
+    auto since = std::make_shared<DWORD>(0);
+    auto ready = [ms, since](HWND) {
+        if (*since == 0) *since = GetTickCount() | 1;  // the first look starts the wait
+        return GetTickCount() - *since >= ms;
+    };
+    return {std::to_string(ms) + " ms later", ready, std::move(act)};
+}
+
 HWND Control(HWND window, int id) { return GetDlgItem(window, id); }
+
+void StartRun(HWND window, const std::wstring& name, int capacityRow)
+{
+    SetWindowTextW(Control(window, IDC_NAME), name.c_str());
+    SendMessageW(Control(window, IDC_CAPACITY), CB_SETCURSEL, capacityRow, 0);
+    PostClick(window, IDC_PLAY);
+}
 
 void PostClick(HWND window, int id)
 {

@@ -32,7 +32,14 @@ struct ScriptOutcome {
 // or, once every step ran, the script's end closes it.
 ScriptOutcome RunMainWindow(std::vector<ScriptStep> steps, DWORD stepTimeoutMs = 30000);
 
+// Steps: one that acts at once, one that waits for its condition (and may
+// then act), and one that waits a while.
+ScriptStep Do(std::string what, std::function<void(HWND)> act);
+ScriptStep When(std::string what, std::function<bool(HWND)> ready, std::function<void(HWND)> act = nullptr);
+ScriptStep After(DWORD ms, std::function<void(HWND)> act = nullptr);
+
 // Small helpers for steps.
+void StartRun(HWND window, const std::wstring& name, int capacityRow);  // name, list item, Play
 HWND Control(HWND window, int id);
 void PostClick(HWND window, int id);             // BN_CLICKED from the button, as a click gives
 void PressKey(WORD vk, bool alt = false);          // keyboard input, down and up
