@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "fill/run_state.h"
+#include "tests/support/dialog_input.h"
 
 namespace {
 
@@ -94,10 +95,17 @@ ScriptStep When(std::string what, std::function<bool(HWND)> ready, std::function
 
 ScriptStep After(DWORD ms, std::function<void(HWND)> act)
 {
-    auto since = std::make_shared<DWORD>(0);
-    auto ready = [ms, since](HWND) {
-        if (*since == 0) *since = GetTickCount() | 1;  // the first look starts the wait
-        return GetTickCount() - *since >= ms;
+    struct Wait {
+        bool started = false;
+        DWORD since = 0;
+    };
+    auto wait = std::make_shared<Wait>();
+    auto ready = [ms, wait](HWND) {
+        if (!wait->started) {  // the first look starts the wait
+            wait->started = true;
+            wait->since = GetTickCount();
+        }
+        return GetTickCount() - wait->since >= ms;
     };
     return {std::to_string(ms) + " ms later", ready, std::move(act)};
 }
@@ -118,56 +126,13 @@ void PostClick(HWND window, int id)
 
 void PressKey(WORD vk, bool alt)
 {
-    std::vector<INPUT> inputs;
-    auto key = [&](WORD code, bool up) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = code;
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(in);
-    };
-    if (alt) key(VK_MENU, false);
-    key(vk, false);
-    key(vk, true);
-    if (alt) key(VK_MENU, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (alt) dialog_input::TapWith(VK_MENU, vk);
+    else dialog_input::Tap(vk);
 }
 
-void TypeText(const std::wstring& text)
-{
-    std::vector<INPUT> inputs;
-    for (WCHAR c : text) {
-        for (bool up : {false, true}) {
-            INPUT in = {};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wScan = static_cast<WORD>(c);
-            in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
-            inputs.push_back(in);
-        }
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+void TypeText(const std::wstring& text) { dialog_input::Type(text); }
 
-void ClickOn(HWND control)
-{
-    RECT r;
-    GetWindowRect(control, &r);
-    // Absolute coordinates run 0..65535 across the screen; aim at the
-    // middle of the pixel so rounding lands on it.
-    const auto normalise = [](LONG pixel, int size) {
-        return static_cast<LONG>(((2LL * pixel + 1) * 65536) / (2LL * size));
-    };
-    INPUT in[3] = {};
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = normalise((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN));
-        i.mi.dy = normalise((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN));
-        i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    }
-    in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, in, sizeof(INPUT));
-}
+void ClickOn(HWND control) { dialog_input::ClickOn(control); }
 
 std::wstring Text(HWND window)
 {

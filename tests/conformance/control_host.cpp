@@ -1,5 +1,7 @@
 #include "tests/conformance/control_host.h"
 
+#include "tests/support/dialog_input.h"
+
 #include <algorithm>
 #include <map>
 
@@ -190,18 +192,7 @@ void PressWith(WORD modifier, WORD vk)
     KeyUp(modifier);
 }
 
-void Type(const std::wstring& units)
-{
-    for (WCHAR u : units) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wScan = static_cast<WORD>(u);
-        in.ki.dwFlags = KEYEVENTF_UNICODE;
-        Send(in);
-        in.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        Send(in);
-    }
-}
+void Type(const std::wstring& units) { dialog_input::Type(units); }
 
 void MouseMoveTo(POINT screen) { MouseEvent(screen, 0); }
 void MouseDownAt(POINT screen) { MouseEvent(screen, MOUSEEVENTF_LEFTDOWN); }

@@ -42,6 +42,21 @@ void Tap(WORD vk) { SendKeys({{vk, false}, {vk, true}}); }
 
 void TapWith(WORD modifier, WORD vk) { SendKeys({{modifier, false}, {vk, false}, {vk, true}, {modifier, true}}); }
 
+void Type(const std::wstring& units)
+{
+    std::vector<INPUT> inputs;
+    for (WCHAR u : units) {
+        for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = static_cast<WORD>(u);
+            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(in);
+        }
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 void TapByKeybdEvent(WORD vk)
 {
     keybd_event(static_cast<BYTE>(vk), 0, 0, 0);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "platform/win32.h"
 
@@ -25,6 +26,8 @@ void SendKeys(std::initializer_list<Key> keys);
 void Tap(WORD vk);
 // Hold modifier, tap vk, release modifier.
 void TapWith(WORD modifier, WORD vk);
+// Each UTF-16 unit as a typed character (KEYEVENTF_UNICODE).
+void Type(const std::wstring& units);
 // The same key events through keybd_event.
 void TapByKeybdEvent(WORD vk);
 
