@@ -8,9 +8,12 @@
 #             virtual X display, with a Wine prefix kept for benchmarks
 #             (build/bench/wineprefix) so they never share one with tests
 #   both      the default
+# On a fresh Debian machine the first run installs what is missing (through
+# scripts/setup) and builds what it needs.
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$bench_root/scripts/lib/wine-env.sh"
+"$bench_root/scripts/setup" test >&2 || { echo "$(basename "$0"): setup failed" >&2; exit 1; }
 
 bench_die() {
   echo "$(basename "$0"): $*" >&2
@@ -50,13 +53,14 @@ bench_build() {
   rm -f "$log"
 }
 
-# bench_wine_start: a virtual X display (unless one answers already), the
-# benchmarks' Wine prefix and its wineserver, kept running between the
-# measured processes so none of them pays for starting it. Call
-# bench_wine_stop when done (bench_cleanup does).
+# bench_wine_start: a virtual X display of our own (or the current one when
+# BENCH_USE_DISPLAY is set), the benchmarks' Wine prefix and its
+# wineserver, kept running between the measured processes so that none of
+# them pays for starting it. bench_wine_stop ends what it started.
 bench_wine_start() {
   wine_can_run_32bit || bench_die "this machine cannot run the 32-bit Windows build"
-  [ -n "${BENCH_OWN_DISPLAY:-}" ] || unset DISPLAY  # a display of our own: nothing else draws on it
+  # A display of our own, where nothing else draws, unless asked to use the current one.
+  [ -n "${BENCH_USE_DISPLAY:-}" ] || unset DISPLAY
   xvfb_start || bench_die "no X display"
   mkdir -p "$bench_root/build/bench"
   wine_use "$bench_root/build/bench"
@@ -68,8 +72,10 @@ bench_wine_start() {
 
 bench_wine_stop() {
   if [ -n "${bench_wineserver:-}" ]; then
-    kill "$bench_wineserver" 2>/dev/null
-    wait "$bench_wineserver" 2>/dev/null
+    # The server ends the prefix's processes (the services Wine started
+    # for us among them), then itself.
+    wineserver -k 2>/dev/null || kill "$bench_wineserver" 2>/dev/null || true
+    wait "$bench_wineserver" 2>/dev/null || true
     bench_wineserver=
   fi
   xvfb_stop

@@ -7,13 +7,13 @@
 //   fill_throughput fill GIB     a fill of GIB through the program's own
 //                                window: Play pressed in the real main
 //                                window, shown as the program shows it
-//      -> fill SECONDS WRITTEN NOT_WRITTEN PEAK_KIB_BEFORE PEAK_KIB_AFTER
+//      -> fill SECONDS WRITTEN NOT_WRITTEN PEAK_KIB_BEFORE PEAK_KIB_AFTER BAR_SECONDS
 //   fill_throughput chunks GIB   GIB x 1024 chunks written as the design
 //                                writes one, with nothing between them
-//      -> chunks SECONDS COUNT
+//      -> chunks SECONDS COUNT WRITING_SECONDS
 //   fill_throughput loop GIB     the same chunks, each after a Sleep(1): the
 //                                design's loop with nothing else in it
-//      -> loop SECONDS COUNT
+//      -> loop SECONDS COUNT WRITING_SECONDS
 //   fill_throughput sleeps COUNT COUNT Sleep(1), with the 1 ms timer period
 //                                a run asks for
 //      -> sleeps SECONDS COUNT
@@ -24,7 +24,9 @@
 //      -> calls NAME=US ...
 //
 // SECONDS is the time of the measured part alone, without the process's
-// start. PEAK_KIB is the process's peak resident memory (VmHWM), read just
+// start; WRITING_SECONDS the part of it spent in the chunks themselves;
+// BAR_SECONDS the part of the fill spent in the progress bar's handling of
+// PBM_SETPOS, drawing included where the platform draws at once. PEAK_KIB is the process's peak resident memory (VmHWM), read just
 // before Play and right after the run.
 //
 // The chunk loop is the floor the design sets for a chunk on this machine:
@@ -112,10 +114,23 @@ struct FillRun {
     SHORT gib = 0;
     int row = -1;  // the capacity list's row of gib
     double seconds = 0;
+    double barSeconds = 0;  // spent in the progress bar's PBM_SETPOS
+    WNDPROC barProc = nullptr;
     long peakBefore = -1, peakAfter = -1;
     bool played = false, returned = false;
     int stuckTicks = 0;
 } fill;
+
+// Times what the progress bar does with each PBM_SETPOS, drawing included
+// where the platform draws at once.
+LRESULT CALLBACK TimedBar(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != PBM_SETPOS) return CallWindowProcW(fill.barProc, hwnd, msg, wParam, lParam);
+    const double start = Seconds();
+    const LRESULT result = CallWindowProcW(fill.barProc, hwnd, msg, wParam, lParam);
+    fill.barSeconds += Seconds() - start;
+    return result;
+}
 
 // Presses Play once the window is up, and ends the window when the run is
 // over, as the exit button would.
@@ -126,6 +141,8 @@ void CALLBACK PressPlay(HWND, UINT, UINT_PTR timer, DWORD)
     if (window == nullptr) return;
     SendMessageW(GetDlgItem(window, IDC_CAPACITY), CB_SETCURSEL, WPARAM(fill.row), 0);
     SetWindowTextW(GetDlgItem(window, IDC_NAME), kFillName);
+    HWND bar = GetDlgItem(window, IDC_PROGRESS);
+    fill.barProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimedBar)));
     fill.peakBefore = PeakResidentKiB();
     fill.played = true;
     const double start = Seconds();
@@ -166,8 +183,8 @@ int Fill(int gib)
         std::printf("error the window ended before the run\n");
         return 1;
     }
-    std::printf("fill %.6f %lld %lld %ld %ld\n", fill.seconds, (long long)runState.chunksWritten,
-                (long long)runState.chunksNotWritten, fill.peakBefore, fill.peakAfter);
+    std::printf("fill %.6f %lld %lld %ld %ld %.6f\n", fill.seconds, (long long)runState.chunksWritten,
+                (long long)runState.chunksNotWritten, fill.peakBefore, fill.peakAfter, fill.barSeconds);
     return 0;
 }
 
@@ -225,27 +242,32 @@ void RemoveFile(const std::wstring& path) { unlink(HostPath(path).c_str()); }
 #endif
 
 // With sleeping, each chunk follows a Sleep(1), as in the design's loop
-// with nothing else in it.
+// with nothing else in it; the chunks' own share of the time is measured
+// too, since a chunk written at that pace may cost more than one written
+// straight after the last.
 int Chunks(int gib, bool sleeping)
 {
     const std::wstring path = OwnFolder() + kChunksName;
     RemoveFile(path);
     const LONGLONG count = LONGLONG(gib) * CHUNKS_PER_GIB;
     if (sleeping) timeBeginPeriod(1);
+    double writing = 0;
     const double start = Seconds();
     for (LONGLONG i = 0; i < count; ++i) {
         if (sleeping) Sleep(1);
+        const double chunkStart = Seconds();
         const Buffer buffer = FreshBuffer();
         if (!buffer || !WriteOneChunk(path, i * CHUNK_SIZE, buffer.get())) {
             std::printf("error chunk %lld could not be written\n", (long long)i);
             RemoveFile(path);
             return 1;
         }
+        writing += Seconds() - chunkStart;
     }
     const double seconds = Seconds() - start;
     if (sleeping) timeEndPeriod(1);
     RemoveFile(path);
-    std::printf("%s %.6f %lld\n", sleeping ? "loop" : "chunks", seconds, (long long)count);
+    std::printf("%s %.6f %lld %.6f\n", sleeping ? "loop" : "chunks", seconds, (long long)count, writing);
     return 0;
 }
 
@@ -280,6 +302,10 @@ void CALLBACK MeasureCalls(HWND, UINT, UINT_PTR timer, DWORD)
         MSG msg;
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     }));
+    // A sleep of the pump's, the window up, with the 1 ms period a run asks for.
+    timeBeginPeriod(1);
+    std::printf(" Sleep1=%.2f", Microseconds([](int) { Sleep(1); }));
+    timeEndPeriod(1);
     std::printf(" IsWindow=%.2f", Microseconds([&](int) { IsWindow(window); }));
     std::printf(" GetDlgItem=%.2f", Microseconds([&](int) { GetDlgItem(window, IDC_PROGRESS); }));
     SendMessageW(bar, PBM_SETPOS, 50, 0);
