@@ -26,11 +26,12 @@
 // SECONDS is the time of the measured part alone, without the process's
 // start; WRITING_SECONDS the part of it spent in the chunks themselves;
 // BAR_SECONDS the part of the fill spent in the progress bar's handling of
-// PBM_SETPOS, drawing included where the platform draws at once. PEAK_KIB is the process's peak resident memory (VmHWM), read just
-// before Play and right after the run.
+// PBM_SETPOS, drawing included where the platform draws at once. PEAK_KIB
+// is the process's peak resident memory (VmHWM), read just before Play and
+// right after the run.
 //
-// The chunk loop is the floor the design sets for a chunk on this machine:
-// a fresh zero-filled buffer got the cheapest way, then open, file type,
+// The chunks and the loop are the floor the design sets on this machine: a
+// fresh zero-filled buffer got the cheapest way, then open, file type,
 // seek, write and close with the host's own calls. On Windows (or Wine)
 // those are the Win32 calls the fill makes; on POSIX the system calls
 // underneath them (open, fstat, lseek, write, close), so that whatever the
@@ -47,7 +48,6 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #endif
 
