@@ -82,6 +82,37 @@ bench_wine_stop() {
   XVFB_PID=
 }
 
+# The program itself, started as a person would and left idle in its
+# window, its pid in program: build/posix/colmatron in a tmux pane of
+# 80 x 25, or Colmatron.exe under Wine (after bench_wine_start).
+# bench_stop_program ends it.
+program=
+bench_tmux() { tmux -L "colmatron-bench-$$" -f /dev/null "$@"; }
+bench_start_terminal_program() {
+  command -v tmux >/dev/null || bench_die "tmux is not installed (scripts/setup test)"
+  bench_tmux new-session -d -x 80 -y 25 \
+    "exec env TERM=xterm-256color LC_ALL=C.UTF-8 $(printf '%q' "$bench_root/build/posix/colmatron")"
+  program=$(bench_tmux list-panes -F '#{pane_pid}')
+  for _ in $(seq 50); do bench_tmux capture-pane -p | grep -q "Colmatron Profesional" && break; sleep 0.1; done
+  bench_tmux capture-pane -p | grep -q "Colmatron Profesional" || bench_die "the program never showed its window in tmux"
+  sleep 2
+}
+bench_start_windows_program() {
+  (cd "$bench_root/build/windows" && exec "$WINE_LOADER_CMD" ./Colmatron.exe) >/dev/null 2>&1 &
+  program=$!
+  for _ in $(seq 100); do xdotool search --name "Colmatron Profesional" >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool search --name "Colmatron Profesional" >/dev/null 2>&1 || bench_die "Colmatron.exe never showed its window"
+  sleep 2
+}
+bench_stop_program() {
+  if [ -n "$program" ]; then
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    program=
+  fi
+  bench_tmux kill-server 2>/dev/null || true
+}
+
 # bench_run HOME PROGRAM ARGS...: runs a program of that home.
 bench_run() {
   local home=$1

@@ -5,8 +5,8 @@
 // with dd.
 //
 //   fill_throughput fill GIB     a fill of GIB through the program's own
-//                                window: Play pressed in the real main
-//                                window, shown as the program shows it
+//                                window: the program started as WinMain
+//                                starts it, and Play pressed in its window
 //      -> fill SECONDS WRITTEN NOT_WRITTEN PEAK_KIB_BEFORE PEAK_KIB_AFTER BAR_SECONDS
 //   fill_throughput chunks GIB   GIB x 1024 chunks written as the design
 //                                writes one, with nothing between them
@@ -52,6 +52,7 @@
 #endif
 
 #include "app/main_window.h"
+#include "app/program_main.h"
 #include "display/capacity_texts.h"
 #include "fill/run_state.h"
 #include "platform/win32.h"
@@ -82,30 +83,42 @@ std::wstring OwnFolder()
     return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
-// VmHWM of this process in KiB: from /proc on Linux, which Wine shows as
-// Z:\proc; the peak working set on a real Windows.
+// The peak resident memory of this process in KiB: VmHWM from /proc on
+// POSIX; on Windows the peak working set, which Wine gives as the
+// process's own VmHWM. (Z:\proc\self would not do under Wine: the
+// wineserver opens files, so "self" is the server.)
 long PeakResidentKiB()
 {
 #ifdef _WIN32
-    const char* status = "Z:\\proc\\self\\status";
-#else
-    const char* status = "/proc/self/status";
-#endif
-    if (FILE* in = std::fopen(status, "r")) {
-        char line[256];
-        long kib = -1;
-        while (std::fgets(line, sizeof line, in))
-            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-        std::fclose(in);
-        if (kib >= 0) return kib;
-    }
-#ifdef _WIN32
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
-    if (K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
-        return long(counters.PeakWorkingSetSize / 1024);
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
+    FILE* in = std::fopen("/proc/self/status", "r");
+    if (!in) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, in))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(in);
+    return kib;
 #endif
-    return -1;
+}
+
+// The program as WinMain runs it once the platform test has passed: COM
+// and the common controls around ProgramMain, which shows the main window
+// until it is gone. Timers set before it act in the window's loops.
+void RunProgram()
+{
+    CoInitialize(nullptr);
+    const INITCOMMONCONTROLSEX classes = {
+        sizeof(INITCOMMONCONTROLSEX),
+        ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+            ICC_HOTKEY_CLASS | ICC_PAGESCROLLER_CLASS | ICC_NATIVEFNTCTL_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&classes);
+    ProgramMain();
+    CoUninitialize();
 }
 
 // ---- fill: Play in the real main window
@@ -173,11 +186,9 @@ int Fill(int gib)
         std::printf("error %d GiB is not in the capacity list\n", gib);
         return 2;
     }
-    const INITCOMMONCONTROLSEX classes = {sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
     SetTimer(nullptr, 0, 50, PressPlay);
     SetTimer(nullptr, 0, 500, Watchdog);
-    ShowMainWindow(nullptr);
+    RunProgram();
     DeleteFileW((OwnFolder() + kFillName).c_str());
     if (!fill.returned) {
         std::printf("error the window ended before the run\n");
@@ -358,10 +369,8 @@ void CALLBACK MeasureCalls(HWND, UINT, UINT_PTR timer, DWORD)
 int Calls(int count)
 {
     calls.count = count;
-    const INITCOMMONCONTROLSEX classes = {sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&classes);
     SetTimer(nullptr, 0, 200, MeasureCalls);
-    ShowMainWindow(nullptr);
+    RunProgram();
     if (!calls.done) {
         std::printf("error the window ended before the calls were measured\n");
         return 1;

@@ -38,20 +38,8 @@ homes=$(bench_homes "$home")
 for h in $homes; do
   if [ "$h" = posix ]; then bench_build posix colmatron idle_window; else bench_build windows Colmatron idle_window; fi
 done
-command -v tmux >/dev/null || bench_die "tmux is not installed (scripts/setup test)"
 
-program=
-socket=colmatron-idle-$$
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-stop_program() {
-  if [ -n "$program" ]; then
-    kill "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-    program=
-  fi
-  tm kill-server 2>/dev/null || true
-}
-trap 'stop_program; bench_wine_stop' EXIT
+trap 'bench_stop_program; bench_wine_stop' EXIT
 
 # share NS: nanoseconds of CPU in the measured seconds, as % of one core.
 share() { bench_calc "printf \"%.2f\", $1 / ($seconds * 1e7)"; }
@@ -78,9 +66,10 @@ measure() {
   for i in "${!groups[@]}"; do after[i]=$(bench_cpu_ns ${groups[i]}); done
   [ -d "/proc/$program" ] || bench_die "$label ended while it was measured"
   shares+=("$(share $((after[0] - before[0])))")
-  printf '%-16s %6s %%' "$label" "${shares[-1]}"
+  printf '%-24s %6s %%' "$label" "${shares[-1]}"
   for i in "${!groups[@]}"; do
-    [ "$i" = 0 ] || printf '   %s %s %%' "${names[i]}" "$(share $((after[i] - before[i])))"
+    [ "$i" = 0 ] || printf '   %s (%d) %s %%' "${names[i]}" "$(echo ${groups[i]} | wc -w)" \
+      "$(share $((after[i] - before[i])))"
   done
   echo
 }
@@ -97,26 +86,13 @@ start_posix_headless() {
   program=$!
   sleep 2
 }
-start_posix_terminal() {
-  tm new-session -d -x 80 -y 25 \
-    "exec env TERM=xterm-256color LC_ALL=C.UTF-8 $(printf '%q' "$bench_root/build/posix/colmatron")"
-  program=$(tm list-panes -F '#{pane_pid}')
-  for _ in $(seq 50); do tm capture-pane -p | grep -q "Colmatron Profesional" && break; sleep 0.1; done
-  tm capture-pane -p | grep -q "Colmatron Profesional" || bench_die "the program never showed its window in tmux"
-  sleep 2
-}
+start_posix_terminal() { bench_start_terminal_program; }
 start_windows_sleeps() {
   (cd "$bench_root/build/windows/bench" && exec "$WINE_LOADER_CMD" ./idle_window.exe --sleeps) >/dev/null 2>&1 &
   program=$!
   sleep 3
 }
-start_windows_window() {
-  (cd "$bench_root/build/windows" && exec "$WINE_LOADER_CMD" ./Colmatron.exe) >/dev/null 2>&1 &
-  program=$!
-  for _ in $(seq 100); do xdotool search --name "Colmatron Profesional" >/dev/null 2>&1 && break; sleep 0.1; done
-  xdotool search --name "Colmatron Profesional" >/dev/null 2>&1 || bench_die "Colmatron.exe never showed its window"
-  sleep 2
-}
+start_windows_window() { bench_start_windows_program; }
 
 # rounds LABEL START [NAME PIDS_COMMAND]...: R measurements of one program,
 # and the median into the summary.
@@ -131,11 +107,11 @@ rounds() {
       [ -n "$name" ] && args+=("$name" "$($command)")
     done < <(printf '%s\n' "$@")
     measure "$label" "${args[@]}"
-    stop_program
+    bench_stop_program
   done
   summary+=("$(printf '%-26s %6s %%' "$label" "$(printf '%s\n' "${shares[@]}" | bench_median)")")
 }
-tmux_server() { tm display -p '#{pid}'; }
+tmux_server() { bench_tmux display -p '#{pid}'; }
 wineserver_pid() { echo "$bench_wineserver"; }
 wine_others_list() { wine_others | tr '\n' ' '; }
 xvfb_pid() { echo "$XVFB_PID"; }
@@ -158,5 +134,5 @@ for h in $homes; do
   fi
 done
 echo
-for line in "${summary[@]}"; do echo "median $line of one core, the program alone"; done
+for line in "${summary[@]}"; do echo "median $line of one core (the program alone)"; done
 echo "target: the program idle in its window under 2 % of one core"

@@ -7,9 +7,14 @@
 # window (bench/fill_throughput.cpp), with the process's VmHWM read just
 # before Play and again when the run is over: the first is what the window
 # alone has needed, the second the peak of the whole process, fill
-# included. Under Wine it is the Windows process's own VmHWM (read through
-# Z:\proc\self\status), which counts Wine's own libraries in it. Target:
-# under 16 MiB.
+# included. Under Wine it is the Windows process's peak working set, which
+# Wine gives as the process's own VmHWM, Wine's own libraries counted in
+# it. Target: under 16 MiB.
+#
+# Then the program itself (build/posix/colmatron in tmux, Colmatron.exe
+# under Wine) idle in its window, read from /proc from outside: its VmHWM
+# and what its resident memory is made of, anonymous (its own heap and
+# stacks, and the platform's) and file-backed (the libraries mapped in).
 #
 # FOLDER defaults to build/bench/disk; the run needs N GiB free there.
 set -euo pipefail
@@ -37,7 +42,13 @@ free_kib=$(df -Pk "$folder" | awk 'NR == 2 { print $4 }')
 for h in $homes; do bench_build "$h" fill_throughput; done
 
 workers=()
-trap 'rm -f "${workers[@]}" "$folder/fill_throughput.fill"; bench_wine_stop' EXIT
+trap 'rm -f "${workers[@]}" "$folder/fill_throughput.fill"; bench_stop_program; bench_wine_stop' EXIT
+for h in $homes; do
+  if [ "$h" = posix ]; then bench_build posix colmatron; else bench_build windows Colmatron; fi
+done
+
+# status_kib FIELD: a field of the program's /proc status, in KiB.
+status_kib() { awk -v f="$1:" '$1 == f { print $2 }' "/proc/$program/status"; }
 
 echo "Peak resident memory (VmHWM) through a fill of $gib GiB into $folder"
 bench_load
@@ -53,9 +64,12 @@ for h in $homes; do
     label="Windows (Wine)"
   fi
   workers+=("$worker")
-  read -r tag seconds written not_written before after <<<"$(cd "$folder" && bench_run "$h" "$worker" fill "$gib" | tr -d '\r')"
+  read -r tag seconds written not_written before after _ <<<"$(cd "$folder" && bench_run "$h" "$worker" fill "$gib" | tr -d '\r')"
   [ "$tag" = fill ] || bench_die "the fill on $h failed: $tag $seconds $written"
   [ "$not_written" = 0 ] || bench_die "the fill on $h left $not_written chunks unwritten"
   bench_calc "printf \"%-17s window alone %6d KiB (%4.1f MiB), through the fill %6d KiB (%4.1f MiB); target under 16 MiB\n\", \"$label\", $before, $before / 1024, $after, $after / 1024"
+  if [ "$h" = posix ]; then bench_start_terminal_program; else bench_start_windows_program; fi
+  bench_calc "printf \"%-17s the program idle: VmHWM %6d KiB; resident %d KiB = anonymous %d + files %d + shared %d\n\", \"\", $(status_kib VmHWM), $(status_kib VmRSS), $(status_kib RssAnon), $(status_kib RssFile), $(status_kib RssShmem)"
+  bench_stop_program
   if [ "$h" = windows ]; then bench_wine_stop; fi
 done
