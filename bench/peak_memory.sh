@@ -11,10 +11,12 @@
 # Wine gives as the process's own VmHWM, Wine's own libraries counted in
 # it. Target: under 16 MiB.
 #
-# Then the program itself (build/posix/colmatron in tmux, Colmatron.exe
-# under Wine) idle in its window, read from /proc from outside: its VmHWM
-# and what its resident memory is made of, anonymous (its own heap and
-# stacks, and the platform's) and file-backed (the libraries mapped in).
+# Then, read from /proc from outside: the program itself
+# (build/posix/colmatron in tmux, Colmatron.exe under Wine) idle in its
+# window, with what its resident memory is made of, anonymous (heaps and
+# stacks, the platform's with the program's) and file-backed (the libraries
+# mapped in); and for scale a process of the same libraries that does
+# nothing but sleep (idle_window --sleeps).
 #
 # FOLDER defaults to build/bench/disk; the run needs N GiB free there.
 set -euo pipefail
@@ -44,11 +46,15 @@ for h in $homes; do bench_build "$h" fill_throughput; done
 workers=()
 trap 'rm -f "${workers[@]}" "$folder/fill_throughput.fill"; bench_stop_program; bench_wine_stop' EXIT
 for h in $homes; do
-  if [ "$h" = posix ]; then bench_build posix colmatron; else bench_build windows Colmatron; fi
+  if [ "$h" = posix ]; then bench_build posix colmatron idle_window; else bench_build windows Colmatron idle_window; fi
 done
 
 # status_kib FIELD: a field of the program's /proc status, in KiB.
 status_kib() { awk -v f="$1:" '$1 == f { print $2 }' "/proc/$program/status"; }
+# resident LABEL: the program's peak and what its resident memory is made of.
+resident() {
+  bench_calc "printf \"%-17s %-18s VmHWM %6d KiB; resident %d KiB = anonymous %d + files %d + shared %d\n\", \"\", \"$1:\", $(status_kib VmHWM), $(status_kib VmRSS), $(status_kib RssAnon), $(status_kib RssFile), $(status_kib RssShmem)"
+}
 
 echo "Peak resident memory (VmHWM) through a fill of $gib GiB into $folder"
 bench_load
@@ -69,7 +75,16 @@ for h in $homes; do
   [ "$not_written" = 0 ] || bench_die "the fill on $h left $not_written chunks unwritten"
   bench_calc "printf \"%-17s window alone %6d KiB (%4.1f MiB), through the fill %6d KiB (%4.1f MiB); target under 16 MiB\n\", \"$label\", $before, $before / 1024, $after, $after / 1024"
   if [ "$h" = posix ]; then bench_start_terminal_program; else bench_start_windows_program; fi
-  bench_calc "printf \"%-17s the program idle: VmHWM %6d KiB; resident %d KiB = anonymous %d + files %d + shared %d\n\", \"\", $(status_kib VmHWM), $(status_kib VmRSS), $(status_kib RssAnon), $(status_kib RssFile), $(status_kib RssShmem)"
+  resident "the program idle"
+  bench_stop_program
+  if [ "$h" = posix ]; then
+    "$bench_root/build/posix/bench/idle_window" --sleeps >/dev/null </dev/null &
+  else
+    (cd "$bench_root/build/windows/bench" && exec "$WINE_LOADER_CMD" ./idle_window.exe --sleeps) >/dev/null 2>&1 &
+  fi
+  program=$!
+  sleep 3
+  resident "only sleeping"
   bench_stop_program
   if [ "$h" = windows ]; then bench_wine_stop; fi
 done
