@@ -21,9 +21,9 @@
 # folder and deleted again, so that each starts with the same memory at
 # hand (see "Why a warm-up" below).
 #
-# Reported: seconds and MiB/s of each, the fill's peak resident memory, what
-# the calls a run makes for each chunk cost one by one, then from the
-# medians:
+# Reported: seconds and MiB/s of each, the fill's peak resident memory and
+# the time its progress bar took in it, what the calls a run makes for each
+# chunk cost one by one, then from the medians:
 #   fill / dd
 #   the design's ceiling N x 1024 x (one Sleep(1) + one chunk), with a
 #     chunk's time as the loop measured it (written at the fill's pace),
