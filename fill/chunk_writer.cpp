@@ -1,7 +1,7 @@
 #include "fill/chunk_writer.h"
 
+#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "fill/run_state.h"
@@ -50,11 +50,15 @@ ChunkResult WriteAt(HANDLE file, const BYTE* buffer)
 
 ChunkResult WriteChunk()
 {
-    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[CHUNK_SIZE]());
+    // calloc, not new[](): a block this large often comes fresh from the
+    // system (on Windows always), already zero, and calloc knows it, so the
+    // buffer is not zeroed a second time. Under Wine that second zeroing,
+    // with the page faults it brings, took about a third of a chunk's time.
+    std::unique_ptr<BYTE, decltype(&std::free)> buffer(static_cast<BYTE*>(std::calloc(CHUNK_SIZE, 1)), &std::free);
     // The value is drawn even when nothing can be written, so the sequence
     // of last bytes follows the chunk number, not the chunks' fate.
     const LONG value = NextRandom(1, 255);
-    if (buffer) buffer[CHUNK_SIZE - 1] = static_cast<BYTE>(value);
+    if (buffer) buffer.get()[CHUNK_SIZE - 1] = static_cast<BYTE>(value);
 
     ChunkResult result = ChunkResult::NotWritten;
     const std::wstring path = TargetPath();

@@ -19,10 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the test window does when its message arrives: the runState
-// changes of the real window's Pause and Stop, and the system close.
-enum class Act { Pause, Stop, Close };
+// changes of the real window's Pause and Stop, the system close, and a
+// look at the timer period the run asked for.
+enum class Act { Pause, Stop, Close, CheckTimerPeriod };
 constexpr UINT WM_TEST_PAUSE = WM_APP + 1;
 constexpr UINT WM_TEST_STOP = WM_APP + 2;
+constexpr UINT WM_TEST_CHECK_TIMER_PERIOD = WM_APP + 3;
 constexpr UINT_PTR kPauseTimer = 77;
 constexpr UINT kClockPeriodMs = 10;  // the real clock ticks once a second; a run here is short
 
@@ -32,6 +34,7 @@ UINT MessageOf(Act act)
     case Act::Pause: return WM_TEST_PAUSE;
     case Act::Stop: return WM_TEST_STOP;
     case Act::Close: return WM_CLOSE;
+    case Act::CheckTimerPeriod: return WM_TEST_CHECK_TIMER_PERIOD;
     }
     return WM_NULL;
 }
@@ -45,6 +48,8 @@ struct Script {
     LONGLONG attemptedWhenPaused = -1;  // chunks tried when the pause began, and when it ended
     LONGLONG attemptedWhenPauseEnded = -1;
     bool targetExistedWhilePaused = false;
+    bool timerPeriodSeen = false;       // a CheckTimerPeriod act ran
+    MMRESULT endingRunsPeriod = 0;      // what timeEndPeriod(1) answered there
 };
 
 Script script;
@@ -83,6 +88,13 @@ LRESULT CALLBACK TestMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         runState.hours = runState.minutes = runState.seconds = 0;
         Enable(hwnd, IDC_PLAY, TRUE);
         Enable(hwnd, IDC_EXIT, TRUE);
+        return 0;
+    case WM_TEST_CHECK_TIMER_PERIOD:
+        // Ending the run's period is the only way to see it; it is asked
+        // for again at once.
+        script.timerPeriodSeen = true;
+        script.endingRunsPeriod = timeEndPeriod(1);
+        if (script.endingRunsPeriod == TIMERR_NOERROR) timeBeginPeriod(1);
         return 0;
     case WM_TIMER:
         if (wParam == IDT_CLOCK && !runState.paused) {
@@ -463,6 +475,60 @@ TEST(FillRun, ClosingTheWindowEndsTheRunRunningOrPaused)
         EXPECT_EQ(runState.stop, 1);
         EXPECT_EQ(runState.paused, 0);
         EXPECT_EQ(runState.hours + runState.minutes + runState.seconds, 0);
+    }
+}
+
+// Sleep(1) lasts about a millisecond on Windows only while a finer timer
+// period is asked for (else about 15.6 ms, the system's tick). A run asks
+// for 1 ms when it starts and gives it back however it ends. A platform
+// that keeps count of the requests refuses to end a period nobody asked
+// for, and that shows the count: one period inside a run, none after it.
+TEST(FillRun, AsksForAOneMillisecondTimerWhileItRunsAndGivesItBackHoweverItEnds)
+{
+    if (timeEndPeriod(1) == TIMERR_NOERROR) {
+        timeBeginPeriod(1);  // in case it was a real request of someone else's
+        GTEST_SKIP() << "this platform ends timer periods nobody asked for (as Wine does, whose Sleep(1) lasts "
+                        "about 1 ms with or without one), so a run's request cannot be seen";
+    }
+    enum class End { AllChunks, Stop, Closed, ClosedWhilePaused, NoChunks, NoSafeTarget };
+    const struct {
+        const char* how;
+        End end;
+    } cases[] = {
+        {"every chunk counted (a folder of the name: nothing written)", End::AllChunks},
+        {"Stop", End::Stop},
+        {"the window closed", End::Closed},
+        {"the window closed while paused", End::ClosedWhilePaused},
+        {"capacity 0: no chunk, no pump", End::NoChunks},
+        {"no safe target: no chunk, no pump", End::NoSafeTarget},
+    };
+    WCHAR module[1024];
+    const DWORD length = GetModuleFileNameW(nullptr, module, 1024);
+    const size_t folderUnits = std::wstring(module, length).find_last_of(L'\\') + 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TestRun run(c.end == End::NoSafeTarget ? std::string(MAX_TARGET_PATH - folderUnits + 1, 'n')
+                                               : UniqueName("fill"));
+        script.afterChunk[1] = Act::CheckTimerPeriod;
+        switch (c.end) {
+        case End::AllChunks: fs::create_directory(run.file); break;
+        case End::Stop: script.afterChunk[2] = Act::Stop; break;
+        case End::Closed: script.afterChunk[2] = Act::Close; break;
+        case End::ClosedWhilePaused:
+            script.afterChunk[2] = Act::Pause;
+            script.whenPauseEnds = Act::Close;
+            break;
+        case End::NoChunks: runState.capacityGiB = 0; break;
+        case End::NoSafeTarget: break;
+        }
+        run.Run();
+
+        const bool pumped = c.end != End::NoChunks && c.end != End::NoSafeTarget;
+        EXPECT_EQ(script.timerPeriodSeen, pumped);
+        if (pumped) {
+            EXPECT_EQ(script.endingRunsPeriod, MMRESULT(TIMERR_NOERROR)) << "the run had asked for 1 ms";
+        }
+        EXPECT_EQ(timeEndPeriod(1), MMRESULT(TIMERR_NOCANDO)) << "the run gave its period back";
     }
 }
 
