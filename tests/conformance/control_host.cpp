@@ -224,18 +224,24 @@ void Settle()
 {
     // Input reaches the queue on its own time under Wine; the queue must stay
     // empty for a while before everything sent is known to be handled.
+    // A queue that never falls quiet (Wine now and then keeps one busy for
+    // seconds after a window first gets the mouse) is left after a while:
+    // what the test sent has been taken by then, and the test's own checks
+    // say whether it did what it should.
     constexpr int kQuietPolls = 30;
-    int quiet = 0;
-    PumpUntil([&] {
+    constexpr DWORD kLongest = 3000;
+    const DWORD start = GetTickCount();
+    for (int quiet = 0; quiet < kQuietPolls && GetTickCount() - start < kLongest;) {
         MSG msg;
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
             quiet = 0;
-            return false;
+        } else {
+            ++quiet;
+            Sleep(1);
         }
-        return ++quiet >= kQuietPolls;
-    });
+    }
 }
 
 void DrawNow(HWND hwnd)
