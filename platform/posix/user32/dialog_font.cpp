@@ -7,19 +7,19 @@
 
 namespace standin::wm {
 
-HFONT CreateDialogFont(const DialogFontSpec& spec)
+HFONT CreateDialogFont(const DialogFontSpec& wanted)
 {
     HDC screen = GetDC(nullptr);
     int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen) ReleaseDC(nullptr, screen);
     LOGFONTW lf{};
     // -MulDiv(points, dpi, 72): points are positive, so this rounds halves up.
-    lf.lfHeight = -((spec.pointSize * dpi + 36) / 72);
-    lf.lfWeight = spec.weight;
-    lf.lfItalic = spec.italic;
-    lf.lfCharSet = spec.charset;
+    lf.lfHeight = -((wanted.pointSize * dpi + 36) / 72);
+    lf.lfWeight = wanted.weight;
+    lf.lfItalic = wanted.italic;
+    lf.lfCharSet = wanted.charset;
     size_t n = 0;
-    for (; n < spec.face.size() && n < LF_FACESIZE - 1; ++n) lf.lfFaceName[n] = spec.face[n];
+    for (; n < wanted.face.size() && n < LF_FACESIZE - 1; ++n) lf.lfFaceName[n] = wanted.face[n];
     lf.lfFaceName[n] = 0;
     return CreateFontIndirectW(&lf);
 }

@@ -16,7 +16,7 @@ struct DialogFontSpec {
     std::wstring face;
 };
 
-HFONT CreateDialogFont(const DialogFontSpec& spec);
+HFONT CreateDialogFont(const DialogFontSpec& wanted);
 void DeleteDialogFont(HFONT font);
 
 }  // namespace standin::wm
