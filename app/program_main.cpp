@@ -25,3 +25,16 @@ int ProgramMain()
     ShowMainWindow(nullptr);
     return 0;
 }
+
+int RunProgram()
+{
+    CoInitialize(nullptr);  // a failure changes nothing: no COM object is used
+    const INITCOMMONCONTROLSEX classes = {
+        sizeof(INITCOMMONCONTROLSEX),
+        ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+            ICC_HOTKEY_CLASS | ICC_PAGESCROLLER_CLASS | ICC_NATIVEFNTCTL_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&classes);
+    const int exitCode = ProgramMain();
+    CoUninitialize();
+    return exitCode;
+}

@@ -5,3 +5,7 @@
 
 // Returns the process's exit code, which is always 0.
 int ProgramMain();
+
+// The process once it has passed the platform test: COM and the common
+// controls set up around ProgramMain. Returns ProgramMain's exit code.
+int RunProgram();

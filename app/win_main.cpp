@@ -1,5 +1,4 @@
-// The process: the platform test, COM and the common controls around the
-// program, and its exit code.
+// The process: the platform test, then the program and its exit code.
 #include "app/program_main.h"
 #include "platform/win32.h"
 
@@ -13,13 +12,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         MessageBoxA(nullptr, "Win98 No Support", nullptr, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
         ExitProcess(255);
     }
-    CoInitialize(nullptr);  // a failure changes nothing: no COM object is used
-    const INITCOMMONCONTROLSEX classes = {
-        sizeof(INITCOMMONCONTROLSEX),
-        ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-            ICC_HOTKEY_CLASS | ICC_PAGESCROLLER_CLASS | ICC_NATIVEFNTCTL_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
-    const int exitCode = ProgramMain();
-    CoUninitialize();
-    ExitProcess(static_cast<UINT>(exitCode));
+    ExitProcess(static_cast<UINT>(RunProgram()));
 }

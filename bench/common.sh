@@ -29,6 +29,29 @@ bench_homes() {
   esac
 }
 
+# bench_check_gib GIB: a size of the capacity list, as the program offers.
+bench_check_gib() {
+  case " 1 2 3 4 5 10 20 30 40 50 100 200 " in
+    *" $1 "*) ;;
+    *) bench_die "--gib must be one of the capacity list's sizes: 1 2 3 4 5 10 20 30 40 50 100 200" ;;
+  esac
+}
+
+# bench_folder FOLDER GIB: prints the folder the files go in (FOLDER, or
+# build/bench/disk when empty) as an absolute path, after checking it has
+# GIB GiB free and a little more.
+bench_folder() {
+  local folder=$1 gib=$2 free_kib
+  if [ -z "$folder" ]; then
+    folder=$bench_root/build/bench/disk
+    mkdir -p "$folder"
+  fi
+  folder=$(cd "$folder" && pwd -P) || bench_die "no folder $folder"
+  free_kib=$(df -Pk "$folder" | awk 'NR == 2 { print $4 }')
+  [ "$free_kib" -ge $(((gib * 1024 + 256) * 1024)) ] || bench_die "$folder has not $gib GiB free"
+  echo "$folder"
+}
+
 # bench_build HOME TARGET...: configures the home's build when it has none
 # yet and builds the targets (quietly; a failure shows the log).
 bench_build() {

@@ -106,21 +106,6 @@ long PeakResidentKiB()
 #endif
 }
 
-// The program as WinMain runs it once the platform test has passed: COM
-// and the common controls around ProgramMain, which shows the main window
-// until it is gone. Timers set before it act in the window's loops.
-void RunProgram()
-{
-    CoInitialize(nullptr);
-    const INITCOMMONCONTROLSEX classes = {
-        sizeof(INITCOMMONCONTROLSEX),
-        ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-            ICC_HOTKEY_CLASS | ICC_PAGESCROLLER_CLASS | ICC_NATIVEFNTCTL_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
-    ProgramMain();
-    CoUninitialize();
-}
-
 // ---- fill: Play in the real main window
 
 struct FillRun {

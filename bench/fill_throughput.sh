@@ -57,19 +57,10 @@ while [ $# -gt 0 ]; do
 done
 [[ $gib =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ ]] && [ "$rounds" -ge 3 ] || usage
 # The fill picks its size in the program's capacity list.
-case " 1 2 3 4 5 10 20 30 40 50 100 200 " in
-  *" $gib "*) ;;
-  *) bench_die "--gib must be one of the capacity list's sizes: 1 2 3 4 5 10 20 30 40 50 100 200" ;;
-esac
+bench_check_gib "$gib"
 homes=$(bench_homes "$home")
-
-if [ -z "$folder" ]; then
-  folder=$bench_root/build/bench/disk
-  mkdir -p "$folder"
-fi
-folder=$(cd "$folder" && pwd -P) || bench_die "no folder $folder"
-free_kib=$(df -Pk "$folder" | awk 'NR == 2 { print $4 }')
-[ "$free_kib" -ge $(((2 * gib * 1024 + 256) * 1024)) ] || bench_die "$folder has not 2 x $gib GiB free"
+# The fill's file and dd's file stand side by side.
+folder=$(bench_folder "$folder" $((2 * gib))) || exit 1
 
 for h in $homes; do bench_build "$h" fill_throughput; done
 

@@ -19,13 +19,6 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--sleeps") == 0) {
         for (;;) Sleep(1);
     }
-    CoInitialize(nullptr);
-    const INITCOMMONCONTROLSEX classes = {
-        sizeof(INITCOMMONCONTROLSEX),
-        ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-            ICC_HOTKEY_CLASS | ICC_PAGESCROLLER_CLASS | ICC_NATIVEFNTCTL_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
-    ProgramMain();
-    CoUninitialize();
+    RunProgram();
     return 0;
 }

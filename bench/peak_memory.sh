@@ -32,15 +32,9 @@ while [ $# -gt 0 ]; do
     *) [ -z "$folder" ] || usage; folder=$1; shift ;;
   esac
 done
-case " 1 2 3 4 5 10 20 30 40 50 100 200 " in *" $gib "*) ;; *) bench_die "--gib must be one of the capacity list's sizes" ;; esac
+bench_check_gib "$gib"
 homes=$(bench_homes "$home")
-if [ -z "$folder" ]; then
-  folder=$bench_root/build/bench/disk
-  mkdir -p "$folder"
-fi
-folder=$(cd "$folder" && pwd -P) || bench_die "no folder $folder"
-free_kib=$(df -Pk "$folder" | awk 'NR == 2 { print $4 }')
-[ "$free_kib" -ge $(((gib * 1024 + 256) * 1024)) ] || bench_die "$folder has not $gib GiB free"
+folder=$(bench_folder "$folder" "$gib") || exit 1
 for h in $homes; do bench_build "$h" fill_throughput; done
 
 workers=()
