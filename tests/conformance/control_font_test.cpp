@@ -4,20 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/conformance/control_host.h"
+#include "tests/support/program_dialog.h"
 
 namespace {
 
 using namespace control_host;
 
-HFONT BoldFont(LONG height)
-{
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = FW_BOLD;
-    lf.lfCharSet = ANSI_CHARSET;
-    wcscpy(lf.lfFaceName, L"MS Sans Serif");
-    return CreateFontIndirectW(&lf);
-}
+using program_dialog::CreateProgramFont;
 
 using ControlFont = ControlTest;
 
@@ -35,8 +28,8 @@ TEST_F(ControlFont, EachClassKeepsTheFontItIsGiven)
         {L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
         {PROGRESS_CLASSW, WS_CHILD | WS_VISIBLE | WS_BORDER},
     };
-    HFONT small = BoldFont(-13);
-    HFONT large = BoldFont(-24);
+    HFONT small = CreateProgramFont(-13);
+    HFONT large = CreateProgramFont(-24);
     ASSERT_NE(small, nullptr);
     ASSERT_NE(large, nullptr);
     for (const Case& c : cases) {

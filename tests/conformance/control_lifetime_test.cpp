@@ -2,9 +2,8 @@
 // and destroyed over and over: nothing may stay behind in the stand-in.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "tests/conformance/control_host.h"
+#include "tests/support/program_dialog.h"
 
 namespace {
 
@@ -13,13 +12,9 @@ using namespace control_host;
 HFONT BoldFont(HWND control, int points)
 {
     HDC hdc = GetDC(control);
-    const int dpi = GetDeviceCaps(hdc, LOGPIXELSY);
+    const LONG height = program_dialog::FontHeightFor(hdc, points);
     ReleaseDC(control, hdc);
-    LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(points, dpi, 72);
-    lf.lfWeight = FW_BOLD;
-    wcscpy(lf.lfFaceName, L"MS Sans Serif");
-    return CreateFontIndirectW(&lf);
+    return program_dialog::CreateProgramFont(height);
 }
 
 using ControlLifetime = ControlTest;

@@ -6,20 +6,13 @@
 #include <cstring>
 
 #include "tests/conformance/control_host.h"
+#include "tests/support/program_dialog.h"
 
 namespace {
 
 using namespace control_host;
 
-LOGFONTW ProgramFont(LONG height)
-{
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = FW_BOLD;
-    lf.lfCharSet = ANSI_CHARSET;
-    wcscpy(lf.lfFaceName, L"MS Sans Serif");
-    return lf;
-}
+using program_dialog::ProgramFontDescription;
 
 class Gdi : public ControlTest {
 protected:
@@ -57,7 +50,7 @@ TEST_F(Gdi, ScreenResolutionIsTheSameForEveryDc)
 
 TEST_F(Gdi, FontKeepsItsLogicalDescription)
 {
-    const LOGFONTW lf = ProgramFont(-23);
+    const LOGFONTW lf = ProgramFontDescription(-23);
     HFONT font = CreateFontIndirectW(&lf);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(GetObjectW(font, 0, nullptr), static_cast<int>(sizeof(LOGFONTW))) << "no buffer: the size";
@@ -76,7 +69,7 @@ TEST_F(Gdi, FontKeepsItsLogicalDescription)
 
 TEST_F(Gdi, DeleteObjectOnceOnly)
 {
-    const LOGFONTW lf = ProgramFont(-13);
+    const LOGFONTW lf = ProgramFontDescription(-13);
     HFONT font = CreateFontIndirectW(&lf);
     HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
     ASSERT_NE(font, nullptr);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tests/conformance/control_host.h"
+#include "tests/support/program_dialog.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_CENTER;  // 0x50000001
 
 HFONT ClockFont()
 {
-    LOGFONTW lf{};
-    lf.lfHeight = -23;
-    lf.lfWeight = FW_BOLD;
-    wcscpy(lf.lfFaceName, L"MS Sans Serif");
-    return CreateFontIndirectW(&lf);
+    return program_dialog::CreateProgramFont(-23);
 }
 
 class StaticControl : public ControlTest {

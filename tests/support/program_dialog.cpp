@@ -44,14 +44,9 @@ const Control kControls[] = {
 HFONT MakeFont(HWND control, int points)
 {
     HDC dc = GetDC(control);
-    LOGFONTW lf{};
-    lf.lfHeight = FontHeightFor(dc, points);
+    const LONG height = FontHeightFor(dc, points);
     ReleaseDC(control, dc);
-    lf.lfWeight = FW_BOLD;
-    lf.lfCharSet = ANSI_CHARSET;
-    const wchar_t face[] = L"MS Sans Serif";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) lf.lfFaceName[i] = face[i];
-    return CreateFontIndirectW(&lf);
+    return CreateProgramFont(height);
 }
 
 }  // namespace
@@ -111,6 +106,23 @@ LONG FontHeightFor(HDC dc, int points)
 {
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
     return -static_cast<LONG>(std::nearbyint(dpi * points / 72.0));
+}
+
+LOGFONTW ProgramFontDescription(LONG height)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = FW_BOLD;
+    lf.lfCharSet = ANSI_CHARSET;
+    const wchar_t face[] = L"MS Sans Serif";
+    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) lf.lfFaceName[i] = face[i];
+    return lf;
+}
+
+HFONT CreateProgramFont(LONG height)
+{
+    const LOGFONTW lf = ProgramFontDescription(height);
+    return CreateFontIndirectW(&lf);
 }
 
 ProgramResources GiveProgramFonts(HWND dialog)

@@ -64,4 +64,8 @@ void DeleteProgramResources(ProgramResources& resources);
 // lfHeight for a point size on a device context, as the program computes it.
 LONG FontHeightFor(HDC dc, int points);
 
+// The program's fonts: bold "MS Sans Serif", ANSI character set, at a height.
+LOGFONTW ProgramFontDescription(LONG height);
+HFONT CreateProgramFont(LONG height);
+
 }  // namespace program_dialog
