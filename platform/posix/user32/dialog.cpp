@@ -256,11 +256,9 @@ LRESULT DialogDefaults(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     case DM_GETDEFID:
-        if (d && d->hasDefId) return MAKELONG(d->defId, DC_HASDEFID);
-        for (HWND c : standin::ChildWindows(hDlg)) {
-            if (SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return MAKELONG(GetDlgCtrlID(c), DC_HASDEFID);
-        }
-        return 0;
+        // The dialog's own default, IDOK unless named otherwise; a button
+        // that only looks like the default while it has the focus is not it.
+        return d ? MAKELONG(d->defId, DC_HASDEFID) : 0;
     case WM_NEXTDLGCTL: {
         HWND target;
         if (LOWORD(lParam)) {

@@ -33,8 +33,8 @@ struct DialogState {
     HFONT font = nullptr;       // WM_SETFONT / WM_GETFONT
     HFONT ownFont = nullptr;    // made from the template; deleted with the dialog
     HWND savedFocus = nullptr;  // the control to focus on the next activation
-    WORD defId = 0;             // DM_SETDEFID
-    bool hasDefId = false;
+    WORD defId = IDOK;          // DM_SETDEFID; IDOK until a button or the caller names another
+    bool hasDefId = false;      // named by the template or DM_SETDEFID
     bool messageBox = false;
     bool ended = false;         // answered: the focus it holds stays on the dialog itself
 };
