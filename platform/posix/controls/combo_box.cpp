@@ -4,12 +4,18 @@
 // The rules for the selection follow what the box does under Wine:
 // - typing in the edit field while the list is closed clears the selection
 //   (whatever was typed, even a whole item's text); while it is dropped, the
-//   first item that begins with the typed text becomes the selection;
+//   first item that begins with the typed text becomes the selection; but
+//   the first change typed after the arrows chose an item leaves that item
+//   chosen, dropped or not (unless the list dropped in between);
 // - dropping the list selects the first item that begins with the edit
-//   field's text, and shows that item's whole text;
+//   field's text, and shows that item's whole text; when none does, nothing
+//   is selected;
 // - the arrows move the selection whether or not the list is dropped; from
 //   no selection they land on the item the last search or choice left them at;
-// - Enter and Esc close a dropped list and keep the selection either way;
+//   dropped, they say CBN_SELCHANGE even when the selection stays where it is;
+// - Enter, Esc, F4 and Alt+Up/Down close a dropped list and keep the
+//   selection either way; only Enter says CBN_SELENDOK, the others
+//   CBN_SELENDCANCEL;
 // - while the list is dropped, the item under the mouse becomes the
 //   selection (the edit field keeps its text until an item is chosen);
 // - a click anywhere but on an item closes the list and gives back the
@@ -46,6 +52,7 @@ struct Combo {
     HWND edit = nullptr;
     HFONT font = nullptr;
     bool settingEdit = false;  // the box itself is changing the edit field
+    bool keepSelOnce = false;  // the arrows chose the item: the next typing leaves it chosen
 };
 
 std::map<HWND, Combo> combos;
@@ -128,9 +135,16 @@ void Open(HWND hwnd)
     if (!c || c->dropped) return;
     NotifyParent(hwnd, CBN_DROPDOWN);
     if (!(c = Find(hwnd))) return;
+    c->keepSelOnce = false;
     const int match = FindItem(*c, -1, EditText(*c), false);
-    if (match >= 0) Select(hwnd, *c, match);
-    else c->caret = c->sel;
+    if (match >= 0) {
+        Select(hwnd, *c, match);
+    } else {
+        // Nothing begins with the field's text: nothing is chosen, and the
+        // arrows start from the top, as after a search typed in vain.
+        c->caret = -1;
+        c->sel = -1;
+    }
     if (!(c = Find(hwnd))) return;
     c->dropped = true;
     c->droppedSel = c->sel;
@@ -161,8 +175,8 @@ void MoveSelection(HWND hwnd, Combo& c, int delta)
     if (c.sel < 0) to = c.caret >= 0 ? c.caret : 0;
     else to = std::clamp(c.sel + delta, 0, n - 1);
     const bool dropped = c.dropped;
-    if (dropped && to == c.sel) return;
     Select(hwnd, c, to);
+    c.keepSelOnce = true;
     if (!dropped) NotifyParent(hwnd, CBN_SELENDOK);
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
@@ -172,7 +186,7 @@ LRESULT KeyDown(HWND hwnd, Combo& c, WPARAM vk)
     const int page = std::max(1, VisibleRows(c) - 1);
     switch (vk) {
     case VK_F4:
-        if (c.dropped) Close(hwnd, true);
+        if (c.dropped) Close(hwnd, false);
         else Open(hwnd);
         return 0;
     case VK_DOWN: MoveSelection(hwnd, c, 1); return 0;
@@ -209,7 +223,8 @@ void MouseDown(HWND hwnd, Combo& c, int x, int y)
     const bool onBox = x >= 0 && x < rc.right && y >= 0 && y < rc.bottom;
     if (!c.dropped) {
         if (!onBox || !IsWindowEnabled(hwnd)) return;
-        SetFocus(hwnd);
+        // Only a box that does not hold the focus yet takes it.
+        if (GetFocus() != hwnd && GetFocus() != c.edit) SetFocus(hwnd);
         Open(hwnd);
         return;
     }
@@ -230,7 +245,9 @@ void MouseDown(HWND hwnd, Combo& c, int x, int y)
 void EditChanged(HWND hwnd, Combo& c)
 {
     const int match = FindItem(c, -1, EditText(c), false);
-    if (c.dropped) {
+    if (c.keepSelOnce) {
+        c.keepSelOnce = false;
+    } else if (c.dropped) {
         c.sel = match;
         ShowInList(c, match);
     } else {
@@ -255,8 +272,14 @@ void EditNotification(HWND hwnd, Combo& c, int code)
         NotifyParent(hwnd, CBN_SETFOCUS);
         break;
     case EN_KILLFOCUS:
+        // Losing the focus cancels a choice in progress: CBN_SELENDCANCEL
+        // comes whether or not the list was dropped.
         NoteChange();
-        Close(hwnd, false);
+        if (c.dropped) {
+            Close(hwnd, false);
+        } else {
+            NotifyParent(hwnd, CBN_SELENDCANCEL);
+        }
         if (Find(hwnd)) NotifyParent(hwnd, CBN_KILLFOCUS);
         break;
     default:
@@ -432,7 +455,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return KeyDown(hwnd, *c, wParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_UP || wParam == VK_DOWN) {
-            if (c->dropped) Close(hwnd, true);
+            if (c->dropped) Close(hwnd, false);
             else Open(hwnd);
             return 0;
         }
@@ -463,12 +486,9 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return code;
     }
     case WM_SETFOCUS:
-        // The box's focus is its edit field's, with all of its text selected.
-        if (c->edit) {
-            HWND edit = c->edit;
-            SetFocus(edit);
-            SendMessageW(edit, EM_SETSEL, 0, -1);
-        }
+        // The box's focus is its edit field's; the field keeps the selection
+        // it had.
+        if (c->edit) SetFocus(c->edit);
         return 0;
     case WM_KILLFOCUS:
         return 0;
