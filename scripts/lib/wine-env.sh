@@ -34,14 +34,16 @@ wine_use() {
 # window is hidden or destroyed. Done once per prefix; the program itself
 # stays managed, as on a desktop.
 wine_tests_unmanaged() {
-  local marker="$WINEPREFIX/.test-windows-unmanaged" exe
-  [ -f "$marker" ] && return 0
-  for exe in test_conformance.exe test_app.exe; do
+  local exe marker added=
+  for exe in test_conformance.exe test_app.exe differential_recorder.exe; do
+    marker="$WINEPREFIX/.unmanaged-$exe"
+    [ -f "$marker" ] && continue
     "$WINE_LOADER_CMD" reg add "HKCU\\Software\\Wine\\AppDefaults\\$exe\\X11 Driver" /v Managed /d N /f \
       >/dev/null 2>&1 || return 0
+    touch "$marker"
+    added=1
   done
-  wineserver -w 2>/dev/null || true
-  touch "$marker"
+  [ -z "$added" ] || wineserver -w 2>/dev/null || true
 }
 
 # xvfb_start: starts a virtual X display unless one is set and answering;

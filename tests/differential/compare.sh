@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The differential test: plays every script against the stand-in (the native
+# build's recorder) and under Wine (this build's recorder, through the
+# emulator), then compares the two logs line by line. A difference fails
+# with the script, the step and both lines.
+#
+#   compare.sh NATIVE_RECORDER WINDOWS_RECORDER [EMULATOR...]
+set -uo pipefail
+native=$1 windows=$2
+shift 2
+out=${TMPDIR:-/tmp}/colmatron-differential.$$
+mkdir -p "$out" || exit 1
+trap 'rm -rf "$out"' EXIT
+
+if [ ! -x "$native" ]; then
+  echo "the native build's recorder is missing: $native"
+  echo "(build the POSIX home first, or point COLMATRON_NATIVE_RECORDER at it)"
+  exit 1
+fi
+"$native" "$out/stand-in.log" || { echo "the recorder failed on the stand-in"; exit 1; }
+"$@" "$windows" "$out/windows.log" || { echo "the recorder failed under Wine"; exit 1; }
+
+awk -F' [|] ' -v standin="$out/stand-in.log" '
+  {
+    if ((getline other < standin) <= 0) other = "(no line)"
+    lines++
+    if (other == $0) next
+    split(other, s, " [|] ")
+    if (++differences <= 20) {
+      printf "script \"%s\", step %s:\n  stand-in: %s\n  Wine:     %s\n", $1, $2, s[3], $3
+    }
+  }
+  END {
+    if ((getline other < standin) > 0) { differences++; print "the stand-in logged more lines than Wine" }
+    printf "%d lines compared, %d differ\n", lines, differences
+    exit differences > 0
+  }' "$out/windows.log"
