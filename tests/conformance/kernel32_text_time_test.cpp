@@ -4,7 +4,9 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "platform/posix/kernel32/ansi_table.h"
 #include "platform/win32.h"
 
 namespace {
@@ -48,6 +50,48 @@ TEST(Kernel32Text, AnsiCodePageIsWindows1252)
     BOOL usedDefault = FALSE;
     EXPECT_EQ(ToAnsi(L"a\u4E2Db", &usedDefault), "a?b") << "no ANSI form: the default character";
     EXPECT_TRUE(usedDefault);
+    usedDefault = TRUE;
+    EXPECT_EQ(ToAnsi(L"\u0101\uFF21\u3000", &usedDefault), "aA ") << "close substitutes come before the default";
+    EXPECT_FALSE(usedDefault);
+    EXPECT_EQ(ToAnsi(std::wstring(L"x") + static_cast<wchar_t>(0xD83D) + static_cast<wchar_t>(0xDE00), nullptr),
+              "x??")
+        << "a surrogate pair: one default character for each unit";
+    char exact[4] = {};
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u0101\u00E9", 2, exact, 4, nullptr, &usedDefault), 2);
+    EXPECT_EQ(std::string(exact), "?\xE9") << "without close substitutes";
+    EXPECT_TRUE(usedDefault);
+}
+
+// Every UTF-16 unit on its way to ANSI text, and every byte back, as the
+// table measured under Wine says (platform/posix/kernel32/ansi_table.cpp,
+// written by scripts/make-ansi-table): the code page's own characters, the
+// close substitutes, and the default character for all the rest.
+TEST(Kernel32Text, EveryUnitAndByteAsMeasured)
+{
+    if (GetACP() != 1252) GTEST_SKIP() << "this system's ANSI code page is " << GetACP() << ", not 1252";
+    std::vector<int> expected(0x10000, -1);
+    for (int i = 0; i < ANSI_FORM_COUNT; ++i) expected[ANSI_FORMS[i].unit] = ANSI_FORMS[i].byte;
+    int wrong = 0;
+    for (unsigned u = 0; u < 0x10000; ++u) {
+        const wchar_t unit = static_cast<wchar_t>(u);
+        char out[2] = {};
+        BOOL usedDefault = FALSE;
+        const int n = WideCharToMultiByte(CP_ACP, 0, &unit, 1, out, 2, nullptr, &usedDefault);
+        const int got = n == 1 && !usedDefault ? static_cast<unsigned char>(out[0]) : -1;
+        const bool defaulted = n == 1 && usedDefault && out[0] == '?';
+        if (got == expected[u] && (got >= 0 || defaulted)) continue;
+        if (++wrong <= 10)
+            ADD_FAILURE() << std::hex << "U+" << u << ": expected " << expected[u] << ", got " << n << " byte(s) 0x"
+                          << static_cast<unsigned>(static_cast<unsigned char>(out[0])) << " usedDefault "
+                          << usedDefault;
+    }
+    EXPECT_EQ(wrong, 0) << "units converted otherwise than measured";
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        wchar_t unit = 0;
+        EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, &byte, 1, &unit, 1), 1);
+        EXPECT_EQ(static_cast<unsigned>(unit), static_cast<unsigned>(ANSI_TO_UNIT[b])) << "byte " << b;
+    }
 }
 
 TEST(Kernel32Text, SizesNulAndShortBuffers)

@@ -1,35 +1,28 @@
-// The ANSI code page of the stand-in (Windows-1252) and UTF-8, converted to
-// and from UTF-16 with the argument and buffer rules of the Win32 calls.
+// The ANSI code page of the stand-in (Windows-1252, with the close
+// substitutes Windows uses on the way to it) and UTF-8, converted to and from
+// UTF-16 with the argument and buffer rules of the Win32 calls.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/posix/kernel32.h"
+#include "platform/posix/kernel32/ansi_table.h"
 #include "platform/posix/kernel32/utf16_text.h"
 
 namespace {
 
-// 0x80..0x9F of Windows-1252; the five unassigned bytes map to the C1
-// control of the same value, as Windows does.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 bool IsAnsi(UINT codePage) { return codePage == CP_ACP || codePage == 1252; }
 
-char16_t AnsiToUnit(unsigned char b)
-{
-    return (b >= 0x80 && b <= 0x9F) ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
-}
+char16_t AnsiToUnit(unsigned char b) { return ANSI_TO_UNIT[b]; }
 
-// The 1252 byte of a unit, or -1 when the code page has none.
+// The byte of a unit, exact or a close substitute, or -1 when the code page
+// has none and the default character stands in.
 int UnitToAnsi(char16_t u)
 {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] == u) return 0x80 + i;
-    return -1;
+    const AnsiForm* end = ANSI_FORMS + ANSI_FORM_COUNT;
+    const AnsiForm* found =
+        std::lower_bound(ANSI_FORMS, end, u, [](const AnsiForm& f, char16_t unit) { return f.unit < unit; });
+    return found != end && found->unit == u ? found->byte : -1;
 }
 
 // Copies a result into the caller's buffer: 0 with the size asked, the
@@ -100,8 +93,10 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
         const char fallback = lpDefaultChar != nullptr ? lpDefaultChar[0] : '?';
         bool usedDefault = false;
         result.reserve(length);
+        const bool exactOnly = (dwFlags & WC_NO_BEST_FIT_CHARS) != 0;
         for (char16_t u : units) {
-            const int b = UnitToAnsi(u);
+            int b = UnitToAnsi(u);
+            if (exactOnly && b >= 0 && AnsiToUnit(static_cast<unsigned char>(b)) != u) b = -1;
             usedDefault |= b < 0;
             result += b < 0 ? fallback : static_cast<char>(b);
         }
