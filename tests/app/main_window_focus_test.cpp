@@ -163,4 +163,53 @@ TEST(MainWindowKeys, TypingInTheListClearsTheSelectionAndARunOfNothingFollows)
     }, 5000);
 }
 
+// Once Tab has put the focus on Pause, a click into the name box and Enter
+// give the dialog's own default (IDOK), which the window ignores: Pause is
+// not pressed, so the next Play would not begin paused.
+TEST(MainWindowKeys, EnterInTheNameAfterTabbingToPauseIsIgnored)
+{
+    std::vector<ScriptStep> steps;
+    for (int i = 0; i < 4; ++i) steps.push_back(Do("Tab", [](HWND) { PressKey(VK_TAB); }));
+    steps.push_back(When("focus on Pause", [](HWND w) { return FocusedId(w) == IDC_PAUSE; },
+                         [](HWND w) { ClickOn(Control(w, IDC_NAME)); }));
+    steps.push_back(When("focus in the name", [](HWND w) { return FocusedId(w) == IDC_NAME; },
+                         [](HWND) {
+                             PressKey(VK_RETURN);
+                             TypeText(L"x");  // taken after Enter: its text shows Enter was handled
+                         }));
+    steps.push_back(When("Enter handled", [](HWND w) { return Text(Control(w, IDC_NAME)) == L"x"; },
+                         [](HWND w) {
+                             EXPECT_EQ(runState.paused, 0) << "Enter pressed Pause";
+                             PostClick(w, IDC_EXIT);
+                         }));
+    EXPECT_TRUE(RunMainWindow(steps, 5000).finished);
+}
+
+// Down chooses the next capacity; a letter typed over it afterwards leaves it
+// chosen, so Play reads that capacity (here with an empty name, which is
+// rejected before anything is written).
+TEST(MainWindowKeys, ALetterTypedAfterDownKeepsTheChosenCapacity)
+{
+    RunMainWindow({
+        Do("Down in the list, then a letter",
+           [](HWND w) {
+               SetFocus(Control(w, IDC_CAPACITY));
+               PressKey(VK_DOWN);
+               TypeText(L"x");
+           }),
+        When("the letter is in the field", [](HWND w) { return Text(Control(w, IDC_CAPACITY)) == L"x"; },
+             [](HWND w) {
+                 EXPECT_EQ(SendMessageW(Control(w, IDC_CAPACITY), CB_GETCURSEL, 0, 0), 1);
+                 PostClick(w, IDC_PLAY);
+             }),
+        When("the name is rejected", [](HWND) { return FindMessageBox(L"Programador") != nullptr; },
+             [](HWND) {
+                 EXPECT_EQ(runState.capacityGiB, 2);
+                 PressKey(VK_RETURN);
+             }),
+        When("the box is gone", [](HWND) { return FindMessageBox(L"Programador") == nullptr; },
+             [](HWND w) { PostClick(w, IDC_EXIT); }),
+    }, 5000);
+}
+
 }  // namespace
