@@ -22,6 +22,7 @@
 #include "platform/win32.h"
 #include "tests/differential/scripts.h"
 #include "tests/support/dialog_input.h"
+#include "tests/support/program_dialog.h"
 
 namespace {
 
@@ -132,28 +133,15 @@ void AwaitFront(HWND dialog)
     }
 }
 
-HFONT MakeFont(HWND control, int points)
-{
-    HDC dc = GetDC(control);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(control, dc);
-    LOGFONTW font{};
-    font.lfHeight = FontHeight(dpi, points);
-    font.lfWeight = FW_BOLD;
-    font.lfCharSet = ANSI_CHARSET;
-    const wchar_t face[] = L"MS Sans Serif";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) font.lfFaceName[i] = face[i];
-    return CreateFontIndirectW(&font);
-}
-
 struct MainWindow {
     HWND dialog = nullptr;
-    std::vector<HFONT> fonts;
+    program_dialog::ProgramResources resources;  // its fonts, made as the program makes them
 };
 
 // The window as the program makes and shows it: the template, the ten
-// controls with the window's font, then their own sizes (the combo box's
-// height, and so where its list drops, follows its font).
+// controls with the window's font, then their own fonts (the combo box's
+// height, and so where its list drops, follows its font), the list's items
+// and the first one chosen.
 MainWindow OpenWindow()
 {
     MainWindow w;
@@ -172,16 +160,7 @@ MainWindow OpenWindow()
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
         if (control) SendMessageW(control, WM_SETFONT, windowFont, TRUE);
     }
-    for (int points : MAIN_FONT_POINTS) {
-        HFONT font = nullptr;
-        for (const MainControl& c : MAIN_CONTROLS) {
-            if (c.points != points) continue;
-            HWND control = GetDlgItem(w.dialog, c.id);
-            if (!font) font = MakeFont(control, points);
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        }
-        w.fonts.push_back(font);
-    }
+    w.resources = program_dialog::GiveProgramFonts(w.dialog);
     // The list's items, as the program's initialisation adds them.
     HWND capacity = GetDlgItem(w.dialog, IDC_CAPACITY);
     for (int row = 0; row < CAPACITY_ROWS; ++row)
@@ -193,14 +172,12 @@ MainWindow OpenWindow()
     return w;
 }
 
-void CloseWindow(MainWindow& w)
+void CloseMainWindow(MainWindow& w)
 {
     if (IsWindow(w.dialog)) DestroyWindow(w.dialog);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) RunOne(nullptr, msg);
-    for (HFONT f : w.fonts) {
-        if (f) DeleteObject(f);
-    }
+    program_dialog::DeleteProgramResources(w.resources);
     w = MainWindow{};
 }
 
@@ -394,7 +371,7 @@ int main(int argc, char** argv)
         for (const Event& e : script.events) {
             if (!IsWindow(w.dialog)) {
                 // The window was closed: the script goes on in a new one.
-                CloseWindow(w);
+                CloseMainWindow(w);
                 w = OpenWindow();
                 Settle(w.dialog);
                 commands.clear();
@@ -404,7 +381,7 @@ int main(int argc, char** argv)
             std::fprintf(log, "%s | %d %s | %s\n", script.name.c_str(), ++step, EventName(e).c_str(),
                          StateLine(w.dialog).c_str());
         }
-        CloseWindow(w);
+        CloseMainWindow(w);
     }
     std::fclose(log);
     if (watchdogs) std::fprintf(stderr, "%d waits ran out\n", watchdogs);
