@@ -42,7 +42,8 @@ std::string where;     // the script and step being played, for the watchdog
 void RanOut(const char* what)
 {
     ++watchdogs;
-    std::fprintf(stderr, "%s: watchdog: %s within %lu ms\n", where.c_str(), what, static_cast<unsigned long>(kWatchdogMs));
+    std::fprintf(stderr, "%s: watchdog: %s within %lu ms\n", where.c_str(), what,
+                 static_cast<unsigned long>(kWatchdogMs));
 }
 
 void Note(std::string& to, const std::string& what)
