@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/control_ids.h"
 #include "app/main_window_events.h"
 #include "app/main_window_layout.h"
 #include "display/ansi_text.h"

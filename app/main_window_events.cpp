@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "app/file_name_check.h"
 #include "app/main_window.h"
 #include "display/ansi_text.h"

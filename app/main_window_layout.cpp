@@ -1,6 +1,6 @@
 #include "app/main_window_layout.h"
 
-#include "fill/run_state.h"
+#include "app/control_ids.h"
 
 namespace {
 

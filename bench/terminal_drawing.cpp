@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "display/elapsed_clock.h"
 #include "fill/fill_run.h"
 #include "fill/run_state.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/control_ids.h"
 #include "fill/chunk_writer.h"
 #include "fill/run_state.h"
 

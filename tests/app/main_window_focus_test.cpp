@@ -1,6 +1,7 @@
 // The main window's keyboard and focus behaviour, and its idle commands.
 #include <gtest/gtest.h>
 
+#include "app/control_ids.h"
 #include "app/main_window.h"
 #include "fill/run_state.h"
 #include "tests/app/window_script.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/control_ids.h"
 #include "app/main_window.h"
 #include "app/main_window_layout.h"
 #include "display/capacity_texts.h"

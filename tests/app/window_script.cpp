@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "app/control_ids.h"
 #include "app/main_window.h"
-#include "fill/run_state.h"
 #include "tests/support/dialog_input.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/control_ids.h"
 #include "fill/run_state.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "display/elapsed_clock.h"
 #include "fill/run_state.h"
 #include "tests/support/message_pump.h"
