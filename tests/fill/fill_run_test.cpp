@@ -11,6 +11,7 @@
 
 #include "app/control_ids.h"
 #include "display/elapsed_clock.h"
+#include "fill/return_to_idle.h"
 #include "fill/run_state.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/scratch.h"
@@ -69,8 +70,6 @@ LRESULT CALLBACK BarSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcW(barProc, hwnd, msg, wParam, lParam);
 }
 
-void Enable(HWND window, int id, BOOL enable) { EnableWindow(GetDlgItem(window, id), enable); }
-
 LRESULT CALLBACK TestMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -82,13 +81,7 @@ LRESULT CALLBACK TestMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         }
         return 0;
     case WM_TEST_STOP:
-        runState.stop = 1;
-        runState.paused = 0;
-        KillTimer(hwnd, IDT_CLOCK);
-        SetWindowTextW(GetDlgItem(hwnd, IDC_CLOCK), L"00:00:00");
-        runState.hours = runState.minutes = runState.seconds = 0;
-        Enable(hwnd, IDC_PLAY, TRUE);
-        Enable(hwnd, IDC_EXIT, TRUE);
+        ReturnToIdle(hwnd, ClockLabel::Reset);  // what the real window's Stop does
         return 0;
     case WM_TEST_CHECK_TIMER_PERIOD:
         // Ending the run's period is the only way to see it; it is asked
