@@ -7,7 +7,6 @@ namespace {
 // The two labels share their last word.
 #define LABEL_SUBJECT "colmatron"
 
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_CENTER;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
@@ -47,9 +46,9 @@ std::vector<WORD> MainWindowTemplate()
     t.push_back(0xFFFF);  // signature: extended template
     AppendDword(t, 0);    // helpID
     AppendDword(t, 0);    // exStyle
-    AppendDword(t, kDialogStyle);
+    AppendDword(t, MAIN_WINDOW_STYLE);
     t.push_back(0);  // cDlgItems
-    for (short v : {70, 70, 201, 121}) t.push_back(static_cast<WORD>(v));
+    for (short v : {MAIN_WINDOW_X, MAIN_WINDOW_Y, MAIN_WINDOW_CX, MAIN_WINDOW_CY}) t.push_back(static_cast<WORD>(v));
     t.push_back(0);  // no menu
     t.push_back(0);  // the system dialog class
     Append(t, L" ");  // the caption is set after creation
@@ -67,4 +66,15 @@ LONG FontHeight(int dpi, int points)
     const long rest = product % 72;
     if (rest * 2 > 72 || (rest * 2 == 72 && whole % 2 != 0)) ++whole;
     return -whole;
+}
+
+LOGFONTW ControlFont(LONG height)
+{
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = ANSI_CHARSET;
+    const wchar_t face[] = L"MS Sans Serif";
+    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) font.lfFaceName[i] = face[i];
+    return font;
 }
