@@ -36,6 +36,7 @@
 #include "fill/fill_run.h"
 #include "fill/run_state.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "platform/terminal/terminal_process.h"
 #include "platform/win32.h"
 
 namespace {
