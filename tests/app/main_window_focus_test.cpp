@@ -96,7 +96,7 @@ TEST(MainWindowKeys, QuitMessagesAndIdleStopAndPauseChangeLittle)
         When("stopped", [](HWND) { return runState.stop == 1; },
              [](HWND w) {
                  EXPECT_EQ(runState.paused, 0);
-                 EXPECT_EQ(Text(Control(w, IDC_CLOCK)), L"00:00:00");
+                 EXPECT_EQ(WindowText(Control(w, IDC_CLOCK)), L"00:00:00");
                  EXPECT_TRUE(IsWindowEnabled(Control(w, IDC_PLAY)));
                  EXPECT_TRUE(IsWindowEnabled(Control(w, IDC_EXIT)));
                  EXPECT_TRUE(IsWindowVisible(w)) << "WM_QUIT does not end the program";

@@ -15,6 +15,7 @@
 #include "fill/run_state.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/scratch.h"
+#include "tests/support/window_text.h"
 
 namespace fs = std::filesystem;
 
@@ -218,8 +219,7 @@ struct TestRun {
     // act lands in the pump right after its chunk.
     void Run(DWORD watchdogMs = 30000)
     {
-        MSG msg;
-        for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+        DrainQueue();
         const auto before = script.afterChunk.find(0);
         if (before != script.afterChunk.end()) PostMessageW(window, MessageOf(before->second), 0, 0);
         SetTimer(window, IDT_CLOCK, kClockPeriodMs, nullptr);
@@ -244,9 +244,8 @@ struct TestRun {
 
     std::string ClockLabel() const
     {
-        WCHAR text[32] = {};
-        GetWindowTextW(GetDlgItem(window, IDC_CLOCK), text, 32);
-        return std::string(text, text + std::char_traits<WCHAR>::length(text));
+        const std::wstring text = WindowText(GetDlgItem(window, IDC_CLOCK));
+        return std::string(text.begin(), text.end());  // digits and colons only
     }
 
     uintmax_t FileSize() const { return fs::file_size(file); }

@@ -12,6 +12,7 @@
 
 #include "platform/terminal/desktop_capture.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "tests/support/message_pump.h"
 #include "tests/terminal/demo_dialog.h"
 #include "tests/terminal/pseudo_terminal.h"
 
@@ -56,15 +57,7 @@ protected:
         for (DWORD i = 0; i < ms; ++i) {
             ++testNow;
             if (change) change();
-            MSG msg;
-            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (!IsWindow(dialog_) || !IsDialogMessageW(dialog_, &msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageW(&msg);
-                }
-            } else {
-                Sleep(1);
-            }
+            if (!HandleOneMessage(dialog_)) Sleep(1);
             output_ += terminal_.Drain();  // a terminal that reads what it gets
         }
     }
