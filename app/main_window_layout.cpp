@@ -7,6 +7,9 @@ namespace {
 // The two labels share their last word.
 #define LABEL_SUBJECT "colmatron"
 
+// The window's font and the controls' own sizes of it share one face.
+constexpr wchar_t kFontFace[] = L"MS Sans Serif";
+
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_CENTER;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
@@ -55,7 +58,7 @@ std::vector<WORD> MainWindowTemplate()
     t.push_back(8);    // points
     t.push_back(700);  // weight
     t.push_back(0);    // italic 0, charset 0 (ANSI_CHARSET): one byte each
-    Append(t, L"MS Sans Serif");
+    Append(t, kFontFace);
     return t;
 }
 
@@ -74,7 +77,6 @@ LOGFONTW ControlFont(LONG height)
     font.lfHeight = height;
     font.lfWeight = FW_BOLD;
     font.lfCharSet = ANSI_CHARSET;
-    const wchar_t face[] = L"MS Sans Serif";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) font.lfFaceName[i] = face[i];
+    for (size_t i = 0; i < sizeof kFontFace / sizeof kFontFace[0]; ++i) font.lfFaceName[i] = kFontFace[i];
     return font;
 }
