@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/control_ids.h"
 #include "app/main_window_events.h"
 #include "app/main_window_layout.h"
 #include "display/ansi_text.h"
@@ -25,16 +26,11 @@ HFONT MakeFont(HWND control, int points)
     HDC dc = GetDC(control);
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(control, dc);
-    LOGFONTW font{};
-    font.lfHeight = FontHeight(dpi, points);
-    font.lfWeight = FW_BOLD;
-    font.lfCharSet = ANSI_CHARSET;
-    const wchar_t face[] = L"MS Sans Serif";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) font.lfFaceName[i] = face[i];
+    const LOGFONTW font = ControlFont(FontHeight(dpi, points));
     return CreateFontIndirectW(&font);
 }
 
-void CreateControl(HWND window, HINSTANCE instance, const MainControl& c)
+void CreateControl(HWND window, HINSTANCE instance, const MainControl& c, HFONT font)
 {
     // Each edge converted by itself: the pixel width is right - left of the
     // converted rectangle, which may differ by one from a converted width.
@@ -44,23 +40,8 @@ void CreateControl(HWND window, HINSTANCE instance, const MainControl& c)
                                    r.right - r.left, r.bottom - r.top, window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     if (!control) return;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(mainWindow.windowFont), TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (c.id == IDC_PROGRESS) SendMessageW(control, CCM_SETUNICODEFORMAT, TRUE, 0);
-}
-
-// A font object per size, made when a control first needs it, from that
-// control's device context; later controls of the size share it. A control
-// whose font cannot be made keeps the window's own.
-void GiveFonts(HWND window)
-{
-    for (const MainControl& c : MAIN_CONTROLS) {
-        if (c.points == 0) continue;
-        HWND control = GetDlgItem(window, c.id);
-        if (!control) continue;
-        HFONT& font = mainWindow.fonts[FontSlot(c.points)];
-        if (!font) font = MakeFont(control, c.points);
-        if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
 }
 
 // Polls: a message is taken when there is one, else the loop sleeps 1 ms.
@@ -96,6 +77,23 @@ INT_PTR ClockColours(HWND hwnd, HDC dc, HWND control)
 
 }  // namespace
 
+void CreateMainControls(HWND window, HINSTANCE instance, HFONT font)
+{
+    for (const MainControl& c : MAIN_CONTROLS) CreateControl(window, instance, c, font);
+}
+
+void GiveMainFonts(HWND window, HFONT (&fonts)[4])
+{
+    for (const MainControl& c : MAIN_CONTROLS) {
+        if (c.points == 0) continue;
+        HWND control = GetDlgItem(window, c.id);
+        if (!control) continue;
+        HFONT& font = fonts[FontSlot(c.points)];
+        if (!font) font = MakeFont(control, c.points);
+        if (font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+}
+
 int ShowMainWindow(HWND owner)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -107,9 +105,9 @@ int ShowMainWindow(HWND owner)
     if (window) {
         mainWindow.windowFont = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
         SetWindowTextW(window, AnsiToWide("Colmatron Profesional").c_str());
-        for (const MainControl& c : MAIN_CONTROLS) CreateControl(window, instance, c);
+        CreateMainControls(window, instance, mainWindow.windowFont);
         mainWindow.clockBrush = CreateSolidBrush(kClockBack);
-        GiveFonts(window);
+        GiveMainFonts(window, mainWindow.fonts);
         SetForegroundWindow(window);
     }
 

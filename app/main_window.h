@@ -29,5 +29,15 @@ int ShowMainWindow(HWND owner);
 // system close command, clean-up).
 INT_PTR CALLBACK MainDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// The steps of building the window that tests repeat on windows of their
+// own. CreateMainControls makes the controls of MAIN_CONTROLS in window,
+// each placed by its dialog units and given font. GiveMainFonts gives each
+// control with a size its font from fonts (in MAIN_FONT_POINTS order),
+// making a missing one from the device context of the first control that
+// needs it, so later controls of the size share it; a control whose font
+// cannot be made keeps the one it has.
+void CreateMainControls(HWND window, HINSTANCE instance, HFONT font);
+void GiveMainFonts(HWND window, HFONT (&fonts)[4]);
+
 // Ends the window with a result: WM_CLOSE, then DestroyWindow.
 void EndMainWindow(HWND hwnd, int result);

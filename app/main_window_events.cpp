@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "app/file_name_check.h"
 #include "app/main_window.h"
 #include "display/ansi_text.h"
 #include "display/capacity_texts.h"
 #include "display/elapsed_clock.h"
 #include "fill/fill_run.h"
+#include "fill/return_to_idle.h"
 #include "fill/run_state.h"
 
 namespace {
@@ -103,25 +105,12 @@ void Play(HWND hwnd)
     ReportUnwrittenChunks(hwnd);
 }
 
-void Stop(HWND hwnd)
-{
-    runState.stop = 1;
-    KillTimer(hwnd, IDT_CLOCK);  // fails harmlessly when no run has the timer
-    SetWindowTextW(GetDlgItem(hwnd, IDC_CLOCK), AnsiToWide("00:00:00").c_str());
-    runState.paused = 0;
-    runState.hours = 0;
-    runState.minutes = 0;
-    runState.seconds = 0;
-    EnableWindow(GetDlgItem(hwnd, IDC_PLAY), TRUE);
-    EnableWindow(GetDlgItem(hwnd, IDC_EXIT), TRUE);
-}
-
 void Command(HWND hwnd, WORD id, WORD code)
 {
     if (!IsClickCode(code)) return;
     switch (id) {
     case IDC_PLAY: Play(hwnd); break;
-    case IDC_STOP: Stop(hwnd); break;
+    case IDC_STOP: ReturnToIdle(hwnd, ClockLabel::Reset); break;
     case IDC_PAUSE: runState.paused = 1 - runState.paused; break;
     case IDC_EXIT: EndMainWindow(hwnd, 0); break;
     default: break;  // IDOK and IDCANCEL among them: Esc does not close the window

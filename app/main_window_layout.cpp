@@ -1,13 +1,15 @@
 #include "app/main_window_layout.h"
 
-#include "fill/run_state.h"
+#include "app/control_ids.h"
 
 namespace {
 
 // The two labels share their last word.
 #define LABEL_SUBJECT "colmatron"
 
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
+// The window's font and the controls' own sizes of it share one face.
+constexpr wchar_t kFontFace[] = L"MS Sans Serif";
+
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_CENTER;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
@@ -47,16 +49,16 @@ std::vector<WORD> MainWindowTemplate()
     t.push_back(0xFFFF);  // signature: extended template
     AppendDword(t, 0);    // helpID
     AppendDword(t, 0);    // exStyle
-    AppendDword(t, kDialogStyle);
+    AppendDword(t, MAIN_WINDOW_STYLE);
     t.push_back(0);  // cDlgItems
-    for (short v : {70, 70, 201, 121}) t.push_back(static_cast<WORD>(v));
+    for (short v : {MAIN_WINDOW_X, MAIN_WINDOW_Y, MAIN_WINDOW_CX, MAIN_WINDOW_CY}) t.push_back(static_cast<WORD>(v));
     t.push_back(0);  // no menu
     t.push_back(0);  // the system dialog class
     Append(t, L" ");  // the caption is set after creation
     t.push_back(8);    // points
     t.push_back(700);  // weight
     t.push_back(0);    // italic 0, charset 0 (ANSI_CHARSET): one byte each
-    Append(t, L"MS Sans Serif");
+    Append(t, kFontFace);
     return t;
 }
 
@@ -67,4 +69,14 @@ LONG FontHeight(int dpi, int points)
     const long rest = product % 72;
     if (rest * 2 > 72 || (rest * 2 == 72 && whole % 2 != 0)) ++whole;
     return -whole;
+}
+
+LOGFONTW ControlFont(LONG height)
+{
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = ANSI_CHARSET;
+    for (size_t i = 0; i < sizeof kFontFace / sizeof kFontFace[0]; ++i) font.lfFaceName[i] = kFontFace[i];
+    return font;
 }

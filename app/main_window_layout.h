@@ -1,12 +1,19 @@
 // What the main window is made of: its dialog template (style, place, size,
 // font) and its ten controls with their classes, texts, dialog-unit
 // rectangles, styles and font sizes, in creation order, which is also the
-// tab order. Pure data and arithmetic: no window is needed.
+// tab order; and the one font the controls use at four sizes. Pure data and
+// arithmetic: no window is needed. Tests build their copies of the window
+// from these, so a change here reaches them too.
 #pragma once
 
 #include <vector>
 
 #include "platform/win32.h"
+
+// The window's style (hidden until shown), and its place and client size in
+// dialog units.
+constexpr DWORD MAIN_WINDOW_STYLE = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_NOFAILCREATE | DS_3DLOOK;
+constexpr short MAIN_WINDOW_X = 70, MAIN_WINDOW_Y = 70, MAIN_WINDOW_CX = 201, MAIN_WINDOW_CY = 121;
 
 struct MainControl {
     int id;
@@ -30,5 +37,9 @@ constexpr int MAIN_FONT_POINTS[4] = {10, 14, 18, 17};
 std::vector<WORD> MainWindowTemplate();
 
 // lfHeight of a font of this many points on a screen of this vertical
-// resolution: -(dpi * points / 72), rounded to nearest, ties to even.
+// resolution: -(dpi * points / 72), rounded to nearest, ties to even. The
+// one place the program rounds a font's height.
 LONG FontHeight(int dpi, int points);
+
+// The controls' font at a height: bold "MS Sans Serif", ANSI character set.
+LOGFONTW ControlFont(LONG height);

@@ -51,6 +51,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/control_ids.h"
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "display/capacity_texts.h"

@@ -31,10 +31,12 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "display/elapsed_clock.h"
 #include "fill/fill_run.h"
 #include "fill/run_state.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "platform/terminal/terminal_process.h"
 #include "platform/win32.h"
 
 namespace {

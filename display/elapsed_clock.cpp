@@ -1,5 +1,6 @@
 #include "display/elapsed_clock.h"
 
+#include "app/control_ids.h"
 #include "display/ansi_text.h"
 #include "fill/run_state.h"
 

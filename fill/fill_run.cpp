@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/control_ids.h"
 #include "fill/chunk_writer.h"
+#include "fill/return_to_idle.h"
 #include "fill/run_state.h"
 
 namespace {
@@ -73,18 +75,6 @@ bool PumpUntilReady(HWND window)
     return runState.stop == 0;
 }
 
-void EndRun(HWND window)
-{
-    runState.stop = 1;
-    KillTimer(window, IDT_CLOCK);  // no further ticks; fails harmlessly without a window
-    runState.paused = 0;
-    runState.hours = 0;
-    runState.minutes = 0;
-    runState.seconds = 0;
-    EnableWindow(GetDlgItem(window, IDC_PLAY), TRUE);
-    EnableWindow(GetDlgItem(window, IDC_EXIT), TRUE);
-}
-
 }  // namespace
 
 void PumpOneMessage()
@@ -130,6 +120,6 @@ void RunFill(HWND window)
             }
         }
     }
-    EndRun(window);
+    ReturnToIdle(window, ClockLabel::Keep);
     timeEndPeriod(1);
 }

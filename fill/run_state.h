@@ -10,19 +10,6 @@
 
 #include "platform/win32.h"
 
-// Control identifiers of the main window, and its clock timer.
-#define IDC_PROGRESS 1001
-#define IDC_CAPACITY_LABEL 1002
-#define IDC_CAPACITY 1003
-#define IDC_NAME_LABEL 1004
-#define IDC_NAME 1005
-#define IDC_PLAY 1006
-#define IDC_STOP 1007
-#define IDC_PAUSE 1008
-#define IDC_EXIT 1009
-#define IDC_CLOCK 1011
-#define IDT_CLOCK 1013
-
 constexpr LONGLONG CHUNK_SIZE = 1024 * 1024;
 constexpr LONGLONG CHUNKS_PER_GIB = 1024;
 

@@ -1,11 +1,9 @@
 #include "platform/terminal/terminal_frontend.h"
 
-#include <clocale>
 #include <cstring>
 #include <ctime>
 #include <curses.h>
 #include <langinfo.h>
-#include <unistd.h>
 
 #include "platform/terminal/desktop_capture.h"
 #include "platform/terminal/terminal_restore.h"
@@ -19,13 +17,6 @@ constexpr int64_t kFrameIntervalMs = 33;
 // Long enough for a key's escape sequence to arrive in one piece, short
 // enough that a lone Esc feels immediate.
 constexpr int kEscDelayMs = 25;
-
-int64_t NowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 short CursesColour(Colour colour)
 {
@@ -67,13 +58,16 @@ const cchar_t* LineDrawing(char32_t ch)
     }
 }
 
-void LeaveFullScreen() { endwin(); }
-
-TerminalFrontend* g_frontend = nullptr;
-
 }  // namespace
 
-TerminalFrontend::~TerminalFrontend() { Shutdown(); }
+int64_t MonotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+TerminalFrontend::~TerminalFrontend() { TerminalFrontend::Shutdown(); }
 
 bool TerminalFrontend::Open(FILE* in, FILE* out, const char* term, std::string& error)
 {
@@ -135,11 +129,6 @@ void TerminalFrontend::Shutdown()
         delscreen(screen_);
     }
     screen_ = nullptr;
-    if (g_frontend == this) {
-        DisarmTerminalRestore();
-        if (CurrentFrontend() == this) SetFrontend(nullptr);
-        g_frontend = nullptr;
-    }
 }
 
 std::vector<InputEvent> TerminalFrontend::ReadInput()
@@ -217,7 +206,7 @@ bool TerminalFrontend::DrawIfDue()
 {
     if (!screen_) return false;
     if (!redrawAll_ && ChangeCount() == drawnChange_) return false;
-    const int64_t now = NowMs();
+    const int64_t now = clock_();
     if (now - lastFrameMs_ < kFrameIntervalMs) return false;
     lastFrameMs_ = now;
     Draw();
@@ -317,44 +306,6 @@ void RequestClose()
         }
     }
     if (target) PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
-bool StartTerminal(std::string& error)
-{
-    if (g_frontend) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "needs a terminal: standard input and output must both be one";
-        return false;
-    }
-    // Wide characters need the terminal's character set; only the character
-    // type is taken from the environment, so numbers and texts keep the
-    // program's own fixed rules.
-    setlocale(LC_CTYPE, "");
-    termios saved{};
-    tcgetattr(STDOUT_FILENO, &saved);
-    // The handlers go in first, so ncurses does not put its own in their place.
-    ArmTerminalRestore(STDOUT_FILENO, saved, LeaveFullScreen);
-    // Lives as long as the process: a signal or exit() may still need it
-    // after main() is gone, so it is never destroyed.
-    auto* frontend = new TerminalFrontend;
-    if (!frontend->Open(stdin, stdout, nullptr, error)) {
-        DisarmTerminalRestore();
-        delete frontend;
-        return false;
-    }
-    PrepareSignalRestore();
-    g_frontend = frontend;
-    SetFrontend(frontend);
-    const SIZE size = frontend->Size();
-    SetScreenSize(size.cx, size.cy);
-    frontend->Draw();
-    return true;
-}
-
-void StopTerminal()
-{
-    if (g_frontend) g_frontend->Shutdown();
-    RestoreTerminal();
 }
 
 }  // namespace standin::terminal

@@ -6,6 +6,8 @@
 // at most about 30 frames a second, so a program busy pumping messages pays
 // almost nothing for it. Everything terminal-specific (terminfo, key
 // sequences, mouse reports, resizes, wide characters) is left to ncurses.
+// Taking the process's own terminal, and giving it back however the
+// process ends, is terminal_process.h's job.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +25,14 @@ struct screen;
 
 namespace standin::terminal {
 
-class TerminalFrontend final : public Frontend {
+// Milliseconds of a monotonic clock: what the frame limit is measured by.
+using MillisecondClock = int64_t (*)();
+int64_t MonotonicMs();
+
+class TerminalFrontend : public Frontend {
 public:
-    TerminalFrontend() = default;
+    // clock: the frame limit's time; tests give one they move themselves.
+    explicit TerminalFrontend(MillisecondClock clock = MonotonicMs) : clock_(clock) {}
     ~TerminalFrontend() override;
 
     // Takes over the terminal open as in/out (term: its terminfo name, or
@@ -54,6 +61,7 @@ private:
     void Show(const Screen& picture);
     short PairFor(Style style);
 
+    MillisecondClock clock_;
     struct screen* screen_ = nullptr;
     KeyDecoder decoder_;
     Screen shown_;
@@ -71,13 +79,5 @@ private:
 // Asks the active window to close, the way the system close command does
 // (WM_SYSCOMMAND with SC_CLOSE). What Ctrl+C does in the terminal.
 void RequestClose();
-
-// Takes the process's own terminal (stdin and stdout), plugs the front-end
-// into the stand-in, sets the screen size, and arranges for the terminal to
-// be restored however the process ends. False, with the reason, when it
-// cannot.
-bool StartTerminal(std::string& error);
-// Restores the terminal and unplugs the front-end; harmless when not started.
-void StopTerminal();
 
 }  // namespace standin::terminal

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/terminal/terminal_frontend.h"
+#include "platform/terminal/terminal_process.h"
 #include "platform/win32.h"
 
 int main()

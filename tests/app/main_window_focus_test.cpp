@@ -1,10 +1,12 @@
 // The main window's keyboard and focus behaviour, and its idle commands.
 #include <gtest/gtest.h>
 
+#include "app/control_ids.h"
 #include "app/main_window.h"
 #include "fill/run_state.h"
 #include "tests/app/window_script.h"
 #include "tests/support/scratch.h"
+#include "tests/support/window_text.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST(MainWindowKeys, QuitMessagesAndIdleStopAndPauseChangeLittle)
         When("stopped", [](HWND) { return runState.stop == 1; },
              [](HWND w) {
                  EXPECT_EQ(runState.paused, 0);
-                 EXPECT_EQ(Text(Control(w, IDC_CLOCK)), L"00:00:00");
+                 EXPECT_EQ(WindowText(Control(w, IDC_CLOCK)), L"00:00:00");
                  EXPECT_TRUE(IsWindowEnabled(Control(w, IDC_PLAY)));
                  EXPECT_TRUE(IsWindowEnabled(Control(w, IDC_EXIT)));
                  EXPECT_TRUE(IsWindowVisible(w)) << "WM_QUIT does not end the program";
@@ -177,7 +179,7 @@ TEST(MainWindowKeys, EnterInTheNameAfterTabbingToPauseIsIgnored)
                              PressKey(VK_RETURN);
                              TypeText(L"x");  // taken after Enter: its text shows Enter was handled
                          }));
-    steps.push_back(When("Enter handled", [](HWND w) { return Text(Control(w, IDC_NAME)) == L"x"; },
+    steps.push_back(When("Enter handled", [](HWND w) { return WindowText(Control(w, IDC_NAME)) == L"x"; },
                          [](HWND w) {
                              EXPECT_EQ(runState.paused, 0) << "Enter pressed Pause";
                              PostClick(w, IDC_EXIT);
@@ -197,7 +199,7 @@ TEST(MainWindowKeys, ALetterTypedAfterDownKeepsTheChosenCapacity)
                PressKey(VK_DOWN);
                TypeText(L"x");
            }),
-        When("the letter is in the field", [](HWND w) { return Text(Control(w, IDC_CAPACITY)) == L"x"; },
+        When("the letter is in the field", [](HWND w) { return WindowText(Control(w, IDC_CAPACITY)) == L"x"; },
              [](HWND w) {
                  EXPECT_EQ(SendMessageW(Control(w, IDC_CAPACITY), CB_GETCURSEL, 0, 0), 1);
                  PostClick(w, IDC_PLAY);

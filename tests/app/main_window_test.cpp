@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/control_ids.h"
 #include "app/main_window.h"
 #include "app/main_window_layout.h"
 #include "display/capacity_texts.h"
@@ -50,12 +51,12 @@ TEST(MainWindow, StartsWithItsControlsTheListAndTheFirstCapacitySelected)
     const ScriptOutcome outcome = RunMainWindow({
         Do("look",
            [](HWND w) {
-               EXPECT_EQ(Text(w), L"Colmatron Profesional");
+               EXPECT_EQ(WindowText(w), L"Colmatron Profesional");
                for (const MainControl& c : MAIN_CONTROLS) EXPECT_NE(Control(w, c.id), nullptr) << c.id;
-               EXPECT_EQ(Text(Control(w, IDC_CAPACITY_LABEL)), L"Capacidad del fichero colmatron");
-               EXPECT_EQ(Text(Control(w, IDC_NAME_LABEL)), L"Nombre del fichero colmatron");
-               EXPECT_EQ(Text(Control(w, IDC_PAUSE)), L"''");
-               EXPECT_EQ(Text(Control(w, IDC_CLOCK)), L"00:00:00");
+               EXPECT_EQ(WindowText(Control(w, IDC_CAPACITY_LABEL)), L"Capacidad del fichero colmatron");
+               EXPECT_EQ(WindowText(Control(w, IDC_NAME_LABEL)), L"Nombre del fichero colmatron");
+               EXPECT_EQ(WindowText(Control(w, IDC_PAUSE)), L"''");
+               EXPECT_EQ(WindowText(Control(w, IDC_CLOCK)), L"00:00:00");
                HWND list = Control(w, IDC_CAPACITY);
                ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), CAPACITY_ROWS);
                for (int row = 0; row < CAPACITY_ROWS; ++row) {
@@ -230,13 +231,13 @@ TEST(MainWindow, StopEndsARunAndResetsTheClock)
     RunMainWindow({
         Do("Play 200 GiB, which would not end", [&](HWND w) { StartRun(w, file.wide, kRow200GiB); }),
         When("a few chunks and a tick", [&](HWND w) {
-            return file.Size() >= 4 * CHUNK_SIZE && Text(Control(w, IDC_CLOCK)) != L"00:00:00";
+            return file.Size() >= 4 * CHUNK_SIZE && WindowText(Control(w, IDC_CLOCK)) != L"00:00:00";
         }, [](HWND w) { PostClick(w, IDC_STOP); }),
         RunEnded(),
         Do("check",
            [&](HWND w) {
                EXPECT_EQ(runState.capacityGiB, 200);
-               EXPECT_EQ(Text(Control(w, IDC_CLOCK)), L"00:00:00");
+               EXPECT_EQ(WindowText(Control(w, IDC_CLOCK)), L"00:00:00");
                EXPECT_EQ(runState.hours + runState.minutes + runState.seconds, 0);
                EXPECT_EQ(file.Size() % CHUNK_SIZE, 0u);
                EXPECT_TRUE(Enabled(w, IDC_EXIT));
@@ -257,13 +258,13 @@ TEST(MainWindow, PauseHoldsTheRunAndTheClock)
         When("paused", [](HWND) { return runState.paused == 1; },
              [&](HWND w) {
                  heldAt = file.Size();
-                 clockAt = Text(Control(w, IDC_CLOCK));
+                 clockAt = WindowText(Control(w, IDC_CLOCK));
                  since = GetTickCount();
              }),
         When("1.5 s later", [&](HWND) { return GetTickCount() - since > 1500; },
              [&](HWND w) {
                  EXPECT_EQ(file.Size(), heldAt) << "nothing is written while paused";
-                 EXPECT_EQ(Text(Control(w, IDC_CLOCK)), clockAt) << "the clock stands still";
+                 EXPECT_EQ(WindowText(Control(w, IDC_CLOCK)), clockAt) << "the clock stands still";
                  PostClick(w, IDC_PAUSE);
              }),
         When("writing again", [&](HWND) { return file.Size() > heldAt; }, [](HWND w) { PostClick(w, IDC_PAUSE); }),

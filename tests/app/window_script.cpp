@@ -4,9 +4,10 @@
 
 #include <memory>
 
+#include "app/control_ids.h"
 #include "app/main_window.h"
-#include "fill/run_state.h"
 #include "tests/support/dialog_input.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -80,9 +81,7 @@ ScriptOutcome RunMainWindow(std::vector<ScriptStep> steps, DWORD stepTimeoutMs)
         ADD_FAILURE() << "the window ended before the step \"" << script.steps[script.next].what << "\"";
     // Leftovers of the window (its posted clicks, a Cancel command) must
     // not reach the next test.
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    DiscardQueue();
     return script.outcome;
 }
 
@@ -134,14 +133,6 @@ void TypeText(const std::wstring& text) { dialog_input::Type(text); }
 
 void ClickOn(HWND control) { dialog_input::ClickOn(control); }
 
-std::wstring Text(HWND window)
-{
-    const int n = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), n + 1)));
-    return text;
-}
-
 HWND FindMessageBox(const wchar_t* caption)
 {
     HWND box = FindWindowW(L"#32770", caption);
@@ -151,5 +142,5 @@ HWND FindMessageBox(const wchar_t* caption)
 std::wstring MessageBoxText(HWND box)
 {
     // The text is the box's static control with id 0xFFFF on both homes.
-    return Text(GetDlgItem(box, 0xFFFF));
+    return WindowText(GetDlgItem(box, 0xFFFF));
 }

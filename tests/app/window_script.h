@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/window_text.h"
 
 struct ScriptStep {
     std::string what;
@@ -45,6 +46,5 @@ void PostClick(HWND window, int id);             // BN_CLICKED from the button, 
 void PressKey(WORD vk, bool alt = false);          // keyboard input, down and up
 void TypeText(const std::wstring& text);         // typed characters
 void ClickOn(HWND control);                      // a mouse click in the middle of a window
-std::wstring Text(HWND window);                  // a window's text
 HWND FindMessageBox(const wchar_t* caption);     // a visible message box with this caption
 std::wstring MessageBoxText(HWND box);           // the text it shows

@@ -232,10 +232,7 @@ void Settle()
     constexpr DWORD kLongest = 3000;
     const DWORD start = GetTickCount();
     for (int quiet = 0; quiet < kQuietPolls && GetTickCount() - start < kLongest;) {
-        MSG msg;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+        if (HandleOneMessage()) {
             quiet = 0;
         } else {
             ++quiet;
@@ -359,15 +356,6 @@ void ControlTest::TearDown()
     host->Clear();
     Settle();
     EXPECT_EQ(CountLiveObjects(), before_) << "objects left alive by the test";
-}
-
-std::wstring WindowText(HWND hwnd)
-{
-    const int n = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-    const int got = GetWindowTextW(hwnd, text.data(), n + 1);
-    text.resize(static_cast<size_t>(std::max(0, got)));
-    return text;
 }
 
 }  // namespace control_host

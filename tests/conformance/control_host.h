@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/window_text.h"
 
 namespace control_host {
 
@@ -152,9 +153,5 @@ protected:
 private:
     LiveObjects before_;
 };
-
-// The text of a window, read as the program reads it: the length first,
-// then a buffer of that many units and one more.
-std::wstring WindowText(HWND hwnd);
 
 }  // namespace control_host

@@ -53,11 +53,11 @@ protected:
         activationLog = &messages;
         dialog = CreateProgramDialog(LoggingProc);
         ASSERT_NE(dialog, nullptr);
-        capacityEdit = GetWindow(Item(kCapacity), GW_CHILD);
+        capacityEdit = GetWindow(Item(IDC_CAPACITY), GW_CHILD);
         messages.Name(dialog, "dialog");
         messages.Name(capacityEdit, "capacity edit");
-        messages.Name(Item(kName), "name");
-        messages.Name(Item(kPause), "pause");
+        messages.Name(Item(IDC_NAME), "name");
+        messages.Name(Item(IDC_PAUSE), "pause");
         messages.Clear();
     }
     void TearDown() override
@@ -121,7 +121,7 @@ TEST_F(DialogActivation, ForegroundWhileHiddenActivatesAndFocusesTheFirstTabStop
 TEST_F(DialogActivation, MessageBoxTakesTheActivationAndGivesItBackWithTheFocus)
 {
     ShowAsTheProgramDoes();
-    SetFocus(Item(kName));
+    SetFocus(Item(IDC_NAME));
     messages.Clear();
     HWND focusUnderBox = nullptr;
     const int result = message_box_driver::Drive(
@@ -142,14 +142,14 @@ TEST_F(DialogActivation, MessageBoxTakesTheActivationAndGivesItBackWithTheFocus)
               "dialog WM_NCACTIVATE(1, box) focus box\n"
               "dialog WM_ACTIVATE(1, box) focus box\n");
     EXPECT_EQ(GetActiveWindow(), dialog);
-    EXPECT_EQ(GetFocus(), Item(kName));
+    EXPECT_EQ(GetFocus(), Item(IDC_NAME));
 }
 
 TEST_F(DialogActivation, AnotherWindowTakingTheForegroundDeactivatesAndTheFocusComesBack)
 {
     ShowAsTheProgramDoes();
     MakeOther();
-    for (int id : {kName, kPause, kCapacity}) {
+    for (int id : {IDC_NAME, IDC_PAUSE, IDC_CAPACITY}) {
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
         HWND focused = GetFocus();
         ASSERT_TRUE(focused == Item(id) || IsChild(Item(id), focused));
@@ -180,7 +180,7 @@ TEST_F(DialogActivation, FocusSetDuringActivationByTheProcedureHolds)
 {
     ShowAsTheProgramDoes();
     keepFocusOnNcActivate = true;
-    SetFocus(Item(kName));
+    SetFocus(Item(IDC_NAME));
     messages.Clear();
     message_box_driver::Drive(
         L"Programador", [] { return MessageBoxW(nullptr, L"texto", L"Programador", MB_OK); },
@@ -190,7 +190,7 @@ TEST_F(DialogActivation, FocusSetDuringActivationByTheProcedureHolds)
             return true;
         });
     ASSERT_TRUE(SettleDialog(dialog));
-    EXPECT_EQ(GetFocus(), Item(kName));
+    EXPECT_EQ(GetFocus(), Item(IDC_NAME));
     EXPECT_EQ(savedFocus, nullptr);
     EXPECT_EQ(messages.Text(),
               "dialog WM_NCACTIVATE(0, box)\n"
@@ -199,12 +199,12 @@ TEST_F(DialogActivation, FocusSetDuringActivationByTheProcedureHolds)
               "dialog WM_ACTIVATE(1, box)\n");
 
     MakeOther();
-    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(kPause)), TRUE);
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_PAUSE)), TRUE);
     ASSERT_TRUE(MakeForeground(other));
-    EXPECT_EQ(savedFocus, Item(kPause));
+    EXPECT_EQ(savedFocus, Item(IDC_PAUSE));
     ASSERT_TRUE(MakeForeground(dialog));
     ASSERT_TRUE(SettleDialog(dialog));
-    EXPECT_EQ(GetFocus(), Item(kPause));
+    EXPECT_EQ(GetFocus(), Item(IDC_PAUSE));
     EXPECT_EQ(savedFocus, nullptr);
 }
 
@@ -212,7 +212,7 @@ TEST_F(DialogActivation, NoFocusAtDeactivationGivesTheFirstTabStopOnReturn)
 {
     ShowAsTheProgramDoes();
     MakeOther();
-    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(kPause)), TRUE);
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_PAUSE)), TRUE);
     SetFocus(nullptr);
     ASSERT_EQ(GetFocus(), nullptr);
     ASSERT_TRUE(MakeForeground(other));
@@ -225,15 +225,15 @@ TEST_F(DialogActivation, AClickOnTheInactiveDialogActivatesItAsAClick)
 {
     ShowAsTheProgramDoes();
     MakeOther();
-    SetFocus(Item(kName));
+    SetFocus(Item(IDC_NAME));
     ASSERT_TRUE(MakeForeground(other));
     messages.Clear();
-    ClickOn(Item(kClock));
+    ClickOn(Item(IDC_CLOCK));
     ASSERT_TRUE(SettleDialog(dialog));
     EXPECT_EQ(messages.Text(true, true),
               "dialog WM_NCACTIVATE(1, other) focus other\n"
               "dialog WM_ACTIVATE(2, other) focus other\n");
-    EXPECT_EQ(GetFocus(), Item(kName));
+    EXPECT_EQ(GetFocus(), Item(IDC_NAME));
 }
 
 }  // namespace

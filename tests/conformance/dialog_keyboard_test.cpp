@@ -67,7 +67,7 @@ protected:
     // Puts the focus on a control as Tab does, from the first tab stop.
     void TabTo(int id)
     {
-        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(kCapacity)), TRUE);
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_CAPACITY)), TRUE);
         for (int i = 0; i < 10 && FocusedId(dialog) != id; ++i) {
             Tap(VK_TAB);
             ASSERT_TRUE(SettleDialog(dialog));
@@ -97,30 +97,30 @@ protected:
 
 TEST_F(DialogKeyboard, FirstActivationFocusesTheFirstTabStop)
 {
-    EXPECT_EQ(FocusedId(dialog), kCapacity);
-    EXPECT_TRUE(IsChild(Item(kCapacity), GetFocus())) << "the combo box's edit field holds the focus";
+    EXPECT_EQ(FocusedId(dialog), IDC_CAPACITY);
+    EXPECT_TRUE(IsChild(Item(IDC_CAPACITY), GetFocus())) << "the combo box's edit field holds the focus";
 }
 
 TEST_F(DialogKeyboard, TabWalksTheTabStopsInCreationOrderBothWays)
 {
-    EXPECT_EQ(TabWalk(6, false), (std::vector<int>{kName, kPlay, kStop, kPause, kExit, kCapacity}));
-    EXPECT_EQ(TabWalk(6, true), (std::vector<int>{kExit, kPause, kStop, kPlay, kName, kCapacity}));
+    EXPECT_EQ(TabWalk(6, false), (std::vector<int>{IDC_NAME, IDC_PLAY, IDC_STOP, IDC_PAUSE, IDC_EXIT, IDC_CAPACITY}));
+    EXPECT_EQ(TabWalk(6, true), (std::vector<int>{IDC_EXIT, IDC_PAUSE, IDC_STOP, IDC_PLAY, IDC_NAME, IDC_CAPACITY}));
     EXPECT_TRUE(messages.Entries().empty()) << messages.Text();
 }
 
 TEST_F(DialogKeyboard, TabSkipsDisabledAndHiddenControls)
 {
     // As during a fill: Play and exit disabled.
-    EnableWindow(Item(kPlay), FALSE);
-    EnableWindow(Item(kExit), FALSE);
-    EXPECT_EQ(TabWalk(4, false), (std::vector<int>{kName, kStop, kPause, kCapacity}));
-    ShowWindow(Item(kStop), SW_HIDE);
-    EXPECT_EQ(TabWalk(3, true), (std::vector<int>{kPause, kName, kCapacity}));
+    EnableWindow(Item(IDC_PLAY), FALSE);
+    EnableWindow(Item(IDC_EXIT), FALSE);
+    EXPECT_EQ(TabWalk(4, false), (std::vector<int>{IDC_NAME, IDC_STOP, IDC_PAUSE, IDC_CAPACITY}));
+    ShowWindow(Item(IDC_STOP), SW_HIDE);
+    EXPECT_EQ(TabWalk(3, true), (std::vector<int>{IDC_PAUSE, IDC_NAME, IDC_CAPACITY}));
 }
 
 TEST_F(DialogKeyboard, EscGivesCancelOnEveryKindOfControl)
 {
-    for (int id : {kCapacity, kName, kPlay}) {
+    for (int id : {IDC_CAPACITY, IDC_NAME, IDC_PLAY}) {
         TabTo(id);
         Tap(VK_ESCAPE);
         ASSERT_TRUE(SettleDialog(dialog));
@@ -131,14 +131,14 @@ TEST_F(DialogKeyboard, EscGivesCancelOnEveryKindOfControl)
 
 TEST_F(DialogKeyboard, EnterGivesOkOnTheEditAndTheClosedListAndClicksAFocusedButton)
 {
-    for (int id : {kCapacity, kName}) {
+    for (int id : {IDC_CAPACITY, IDC_NAME}) {
         TabTo(id);
         Tap(VK_RETURN);
         ASSERT_TRUE(SettleDialog(dialog));
         EXPECT_EQ(messages.Text(), "dialog WM_COMMAND(0x1, null)\n") << "focus on " << id;
     }
-    TabTo(kStop);
-    messages.Name(Item(kStop), "stop");
+    TabTo(IDC_STOP);
+    messages.Name(Item(IDC_STOP), "stop");
     Tap(VK_RETURN);
     ASSERT_TRUE(SettleDialog(dialog));
     EXPECT_EQ(messages.Text(), "dialog WM_COMMAND(0x3ef, stop)\n");
@@ -148,12 +148,12 @@ TEST_F(DialogKeyboard, EnterGivesOkOnTheEditAndTheClosedListAndClicksAFocusedBut
 // took the focus from a mouse click leaves Enter to the dialog (IDOK).
 TEST_F(DialogKeyboard, EnterAfterAMouseClickOnAButtonIsOk)
 {
-    HWND stop = Item(kStop);
+    HWND stop = Item(IDC_STOP);
     messages.Name(stop, "stop");
     ClickOn(stop);
     ASSERT_TRUE(SettleDialog(dialog));
     EXPECT_EQ(messages.Text(), "dialog WM_COMMAND(0x3ef, stop)\n");
-    EXPECT_EQ(FocusedId(dialog), kStop);
+    EXPECT_EQ(FocusedId(dialog), IDC_STOP);
     messages.Clear();
     Tap(VK_RETURN);
     ASSERT_TRUE(SettleDialog(dialog));
@@ -162,9 +162,9 @@ TEST_F(DialogKeyboard, EnterAfterAMouseClickOnAButtonIsOk)
 
 TEST_F(DialogKeyboard, EnterAndEscCloseADroppedListWithoutACommand)
 {
-    HWND capacity = Item(kCapacity);
+    HWND capacity = Item(IDC_CAPACITY);
     for (WORD key : {VK_RETURN, VK_ESCAPE}) {
-        TabTo(kCapacity);
+        TabTo(IDC_CAPACITY);
         SendMessageW(capacity, CB_SHOWDROPDOWN, TRUE, 0);
         ASSERT_TRUE(SendMessageW(capacity, CB_GETDROPPEDSTATE, 0, 0));
         Tap(key);
@@ -181,8 +181,8 @@ TEST_F(DialogKeyboard, EnterAndEscCloseADroppedListWithoutACommand)
 
 TEST_F(DialogKeyboard, SpaceClicksAFocusedPushButtonOnce)
 {
-    TabTo(kPause);
-    messages.Name(Item(kPause), "pause");
+    TabTo(IDC_PAUSE);
+    messages.Name(Item(IDC_PAUSE), "pause");
     Tap(VK_SPACE);
     ASSERT_TRUE(SettleDialog(dialog));
     EXPECT_EQ(messages.Text(), "dialog WM_COMMAND(0x3f0, pause)\n");
@@ -200,10 +200,10 @@ TEST_F(DialogKeyboard, ArrowsOnAButtonMoveTheFocusToTheNeighbouringControl)
         int to;
         WPARAM enter;
     };
-    const Case cases[] = {{kPlay, VK_RIGHT, kStop, kStop},  {kPlay, VK_DOWN, kStop, kStop},
-                          {kPlay, VK_LEFT, kName, IDOK},    {kPlay, VK_UP, kName, IDOK},
-                          {kPause, VK_RIGHT, kExit, kExit}, {kExit, VK_LEFT, kPause, kPause},
-                          {kExit, VK_RIGHT, kClock, IDOK}};
+    const Case cases[] = {{IDC_PLAY, VK_RIGHT, IDC_STOP, IDC_STOP},  {IDC_PLAY, VK_DOWN, IDC_STOP, IDC_STOP},
+                          {IDC_PLAY, VK_LEFT, IDC_NAME, IDOK},    {IDC_PLAY, VK_UP, IDC_NAME, IDOK},
+                          {IDC_PAUSE, VK_RIGHT, IDC_EXIT, IDC_EXIT}, {IDC_EXIT, VK_LEFT, IDC_PAUSE, IDC_PAUSE},
+                          {IDC_EXIT, VK_RIGHT, IDC_CLOCK, IDOK}};
     for (const Case& c : cases) {
         TabTo(c.from);
         Tap(c.key);
@@ -222,9 +222,9 @@ TEST_F(DialogKeyboard, ArrowsOnAButtonMoveTheFocusToTheNeighbouringControl)
 // Space and Tab do nothing, and Alt+F4 still gives the close command.
 TEST_F(DialogKeyboard, WithTheFocusedButtonDisabledOnlyAltF4Acts)
 {
-    TabTo(kPlay);
-    EnableWindow(Item(kPlay), FALSE);
-    EnableWindow(Item(kExit), FALSE);
+    TabTo(IDC_PLAY);
+    EnableWindow(Item(IDC_PLAY), FALSE);
+    EnableWindow(Item(IDC_EXIT), FALSE);
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_EQ(GetActiveWindow(), dialog);
     for (WORD key : {VK_ESCAPE, VK_RETURN, VK_SPACE, VK_TAB}) Tap(key);
@@ -245,27 +245,27 @@ TEST_F(DialogKeyboard, WithTheFocusedButtonDisabledOnlyAltF4Acts)
 // Alt with a letter that no control has as mnemonic does nothing.
 TEST_F(DialogKeyboard, AltAloneIsTheKeyMenuCommandAndAltWithALetterNothing)
 {
-    TabTo(kName);
+    TabTo(IDC_NAME);
     Tap(VK_MENU);
     ASSERT_TRUE(SettleDialog(dialog));
     ASSERT_EQ(messages.Entries().size(), 1u) << messages.Text();
     EXPECT_EQ(messages.Entries()[0].msg, static_cast<UINT>(WM_SYSCOMMAND));
     EXPECT_EQ(messages.Entries()[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_KEYMENU));
-    EXPECT_EQ(FocusedId(dialog), kName);
+    EXPECT_EQ(FocusedId(dialog), IDC_NAME);
     messages.Clear();
     TapWith(VK_MENU, 'X');
     ASSERT_TRUE(SettleDialog(dialog));
     EXPECT_TRUE(messages.Entries().empty()) << messages.Text();
-    EXPECT_EQ(FocusedId(dialog), kName);
+    EXPECT_EQ(FocusedId(dialog), IDC_NAME);
 }
 
 TEST_F(DialogKeyboard, LettersOnAButtonDoNothing)
 {
-    TabTo(kPlay);
+    TabTo(IDC_PLAY);
     for (WORD key : {'S', 'X', 'P'}) Tap(key);
     ASSERT_TRUE(SettleDialog(dialog));
     EXPECT_TRUE(messages.Entries().empty()) << messages.Text();
-    EXPECT_EQ(FocusedId(dialog), kPlay);
+    EXPECT_EQ(FocusedId(dialog), IDC_PLAY);
 }
 
 // An edit box that asks for every key, as WM_GETDLGCODE lets a control do.
@@ -282,24 +282,24 @@ LRESULT CALLBACK KeyHungryEdit(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 TEST_F(DialogKeyboard, AControlAskingForAllKeysKeepsTabEnterAndEsc)
 {
-    HWND name = Item(kName);
+    HWND name = Item(IDC_NAME);
     editProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeyHungryEdit)));
     editKeys.clear();
-    TabTo(kName);
+    TabTo(IDC_NAME);
     Tap(VK_TAB);
     Tap(VK_RETURN);
     Tap(VK_ESCAPE);
     ASSERT_TRUE(SettleDialog(dialog));
     EXPECT_EQ(editKeys, (std::vector<std::string>{"Tab", "Enter", "Esc"}));
-    EXPECT_EQ(FocusedId(dialog), kName);
+    EXPECT_EQ(FocusedId(dialog), IDC_NAME);
     EXPECT_TRUE(messages.Entries().empty()) << messages.Text();
     SetWindowLongPtrW(name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc));
 }
 
 TEST_F(DialogKeyboard, AltF4ReachesTheDialogAsTheSystemCloseCommand)
 {
-    for (int id : {kCapacity, kName, kPlay}) {
+    for (int id : {IDC_CAPACITY, IDC_NAME, IDC_PLAY}) {
         TabTo(id);
         TapWith(VK_MENU, VK_F4);
         ASSERT_TRUE(SettleDialog(dialog));

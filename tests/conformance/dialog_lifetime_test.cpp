@@ -19,7 +19,7 @@ HBRUSH clockBrush = nullptr;
 // deleted with the window.
 INT_PTR CALLBACK ProgramLikeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == GetDlgItem(hwnd, kClock)) {
+    if (msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == GetDlgItem(hwnd, IDC_CLOCK)) {
         SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
         SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
         return reinterpret_cast<INT_PTR>(clockBrush);
@@ -40,12 +40,12 @@ void OneLife(bool withMessageBox)
     ProgramResources resources = GiveProgramFonts(dialog);
     clockBrush = resources.clockBrush;
     resources.clockBrush = nullptr;  // the dialog owns it from here
-    HWND capacity = GetDlgItem(dialog, kCapacity);
+    HWND capacity = GetDlgItem(dialog, IDC_CAPACITY);
     SendMessageW(capacity, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"001 Gbyte"));
     SendMessageW(capacity, CB_SETCURSEL, 0, 0);
-    SendMessageW(GetDlgItem(dialog, kProgress), PBM_SETRANGE32, 0, 100);
+    SendMessageW(GetDlgItem(dialog, IDC_PROGRESS), PBM_SETRANGE32, 0, 100);
     // The clock asks its parent for colours when it is drawn; ask as it would.
-    HWND clock = GetDlgItem(dialog, kClock);
+    HWND clock = GetDlgItem(dialog, IDC_CLOCK);
     HDC dc = GetDC(clock);
     SendMessageW(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(clock));
     ReleaseDC(clock, dc);

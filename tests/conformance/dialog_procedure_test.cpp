@@ -87,7 +87,7 @@ TEST_F(DialogProcedure, TrueGivesTheMessageResultAndFalseTheClassDefault)
 TEST_F(DialogProcedure, ColourMessagesReturnTheProceduresBrushItself)
 {
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-    HWND clock = GetDlgItem(dialog, kClock);
+    HWND clock = GetDlgItem(dialog, IDC_CLOCK);
     HDC dc = GetDC(clock);
     answer = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> INT_PTR {
         if (msg != WM_CTLCOLORSTATIC || reinterpret_cast<HWND>(lParam) != clock) return FALSE;
@@ -154,7 +154,7 @@ TEST_F(DialogProcedure, IsDialogMessageTakesOnlyTheDialogsOwnMessages)
         BOOL taken;
     };
     const Case cases[] = {{"to the dialog", dialog, kPing, TRUE},
-                          {"to a control", GetDlgItem(dialog, kPlay), kPing, TRUE},
+                          {"to a control", GetDlgItem(dialog, IDC_PLAY), kPing, TRUE},
                           {"to no window", nullptr, kPing, FALSE},
                           {"a quit", nullptr, WM_QUIT, FALSE}};
     for (const Case& c : cases) {

@@ -47,7 +47,7 @@ TEST(DialogTemplate, MakesAHiddenCaptionedDialogWithTheTemplatesFontAndNoFocus)
 
     EXPECT_FALSE(IsWindowVisible(dialog.hwnd));
     const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog.hwnd, GWL_STYLE));
-    EXPECT_EQ(style & kDialogStyle, kDialogStyle);
+    EXPECT_EQ(style & MAIN_WINDOW_STYLE, MAIN_WINDOW_STYLE);
     EXPECT_EQ(style & (WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD), 0u);
     EXPECT_NE(GetWindowLongW(dialog.hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
     WCHAR text[16] = {};
@@ -80,7 +80,7 @@ TEST(DialogTemplate, MakesAHiddenCaptionedDialogWithTheTemplatesFontAndNoFocus)
     EXPECT_EQ(lf.lfItalic, 0);
     EXPECT_EQ(std::wstring(lf.lfFaceName), L"MS Sans Serif");
     // Each control was given that font.
-    for (int id : {kCapacityLabel, kName, kPlay, kClock}) {
+    for (int id : {IDC_CAPACITY_LABEL, IDC_NAME, IDC_PLAY, IDC_CLOCK}) {
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(dialog.hwnd, id), WM_GETFONT, 0, 0)), font)
             << "control " << id;
     }
@@ -93,7 +93,7 @@ TEST(DialogTemplate, ClientAreaAndPlaceFollowTheTemplatesDialogUnits)
 
     RECT client{};
     ASSERT_TRUE(GetClientRect(dialog.hwnd, &client));
-    const RECT size = InDialogUnits(dialog.hwnd, 0, 0, kDialogCx, kDialogCy);
+    const RECT size = InDialogUnits(dialog.hwnd, 0, 0, MAIN_WINDOW_CX, MAIN_WINDOW_CY);
     EXPECT_EQ(client.left, 0);
     EXPECT_EQ(client.top, 0);
     EXPECT_EQ(client.right, size.right);
@@ -103,7 +103,7 @@ TEST(DialogTemplate, ClientAreaAndPlaceFollowTheTemplatesDialogUnits)
 
     // The template's x, y place the client area; the caption and frame lie
     // outside it.
-    const RECT place = InDialogUnits(dialog.hwnd, kDialogX, kDialogY, 0, 0);
+    const RECT place = InDialogUnits(dialog.hwnd, MAIN_WINDOW_X, MAIN_WINDOW_Y, 0, 0);
     POINT origin{0, 0};
     ClientToScreen(dialog.hwnd, &origin);
     EXPECT_EQ(origin.x, place.left);
@@ -130,15 +130,17 @@ TEST(DialogTemplate, ControlsSitWhereTheirDialogUnitsSayInCreationOrder)
     // Children stay in creation order, which is the tab order.
     std::vector<int> ids;
     for (HWND c = GetWindow(dialog.hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ids.push_back(GetDlgCtrlID(c));
-    EXPECT_EQ(ids, std::vector<int>(std::begin(kControlIds), std::end(kControlIds)));
+    std::vector<int> tableIds;
+    for (const MainControl& c : MAIN_CONTROLS) tableIds.push_back(c.id);
+    EXPECT_EQ(ids, tableIds);
 
     struct Place {
         int id, x, y, cx, cy;
     };
     // The combo box is left out: its window is the closed box, not the
     // height given, which includes the list.
-    const Place places[] = {{kProgress, 1, 95, 199, 25}, {kCapacityLabel, 0, 0, 200, 15}, {kName, 1, 45, 199, 20},
-                            {kPlay, 3, 70, 30, 20},      {kExit, 174, 70, 25, 20},        {kClock, 94, 70, 79, 20}};
+    const Place places[] = {{IDC_PROGRESS, 1, 95, 199, 25}, {IDC_CAPACITY_LABEL, 0, 0, 200, 15}, {IDC_NAME, 1, 45, 199, 20},
+                            {IDC_PLAY, 3, 70, 30, 20},      {IDC_EXIT, 174, 70, 25, 20},        {IDC_CLOCK, 94, 70, 79, 20}};
     for (const Place& p : places) {
         HWND control = GetDlgItem(dialog.hwnd, p.id);
         ASSERT_NE(control, nullptr) << p.id;

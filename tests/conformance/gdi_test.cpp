@@ -12,8 +12,6 @@ namespace {
 
 using namespace control_host;
 
-using program_dialog::ProgramFontDescription;
-
 class Gdi : public ControlTest {
 protected:
     void SetUp() override
@@ -50,7 +48,7 @@ TEST_F(Gdi, ScreenResolutionIsTheSameForEveryDc)
 
 TEST_F(Gdi, FontKeepsItsLogicalDescription)
 {
-    const LOGFONTW lf = ProgramFontDescription(-23);
+    const LOGFONTW lf = ControlFont(-23);
     HFONT font = CreateFontIndirectW(&lf);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(GetObjectW(font, 0, nullptr), static_cast<int>(sizeof(LOGFONTW))) << "no buffer: the size";
@@ -69,7 +67,7 @@ TEST_F(Gdi, FontKeepsItsLogicalDescription)
 
 TEST_F(Gdi, DeleteObjectOnceOnly)
 {
-    const LOGFONTW lf = ProgramFontDescription(-13);
+    const LOGFONTW lf = ControlFont(-13);
     HFONT font = CreateFontIndirectW(&lf);
     HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
     ASSERT_NE(font, nullptr);

@@ -29,7 +29,7 @@ INT_PTR CALLBACK CountingProc(HWND, UINT msg, WPARAM wParam, LPARAM)
 {
     if (msg == WM_TIMER && wParam == kClockTimer) ++ticks;
     if (msg == kPing) ++pings;
-    if (msg == WM_COMMAND && wParam == MAKEWPARAM(kPlay, BN_CLICKED)) ++playClicks;
+    if (msg == WM_COMMAND && wParam == MAKEWPARAM(IDC_PLAY, BN_CLICKED)) ++playClicks;
     return FALSE;
 }
 
@@ -99,7 +99,7 @@ TEST_F(MessageBoxes, AClickOnTheWindowUnderAnUnownedBoxReachesItsButton)
         L"Programador", [] { return MessageBoxW(nullptr, L"texto", L"Programador", MB_OK); },
         [&](HWND box) {
             if (step++ == 0) {
-                ClickOn(GetDlgItem(dialog, kPlay));
+                ClickOn(GetDlgItem(dialog, IDC_PLAY));
                 return false;
             }
             if (playClicks == 0) return false;
@@ -180,7 +180,7 @@ TEST_F(MessageBoxes, AnsiBoxShowsItsTextAndAnswersOk)
 
 TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
 {
-    SetFocus(GetDlgItem(dialog, kName));
+    SetFocus(GetDlgItem(dialog, IDC_NAME));
     bool ownerEnabled = true;
     HWND owner = nullptr;
     const int result = Drive(
@@ -195,7 +195,7 @@ TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
     EXPECT_FALSE(ownerEnabled);
     EXPECT_EQ(owner, dialog);
     ExpectDialogBackInFront();
-    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_NAME));
 }
 
 // The box the program shows on a system that is not of the NT family: no
@@ -203,7 +203,7 @@ TEST_F(MessageBoxes, OwnedBoxDisablesItsOwnerWhileUp)
 // to the foreground.
 TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComesToTheFront)
 {
-    SetFocus(GetDlgItem(dialog, kPause));
+    SetFocus(GetDlgItem(dialog, IDC_PAUSE));
     bool dialogEnabled = true;
     const int result = Drive(
         L"Error", [] { return MessageBoxA(nullptr, "Win98 No Support", nullptr, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND); },
@@ -215,7 +215,7 @@ TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComes
     EXPECT_EQ(result, IDOK);
     EXPECT_FALSE(dialogEnabled);
     ExpectDialogBackInFront();
-    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kPause));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_PAUSE));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/dialog_input.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ protected:
     void TearDown() override
     {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
-        // A quit left in the queue would reach the next test.
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        DiscardQueue();  // a quit left in the queue would reach the next test
         UnregisterClassW(L"ConformanceQueue", GetModuleHandleW(nullptr));
     }
 

@@ -52,10 +52,10 @@ TEST(WindowDestruction, DestroyGoesDownTheTreeAndNcDestroyComesBackUp)
     ASSERT_NE(dialog, nullptr);
     messages.Name(dialog, "dialog");
     // Three controls and the combo box's edit field stand for the rest.
-    Watch(GetDlgItem(dialog, kProgress), "progress");
-    Watch(GetDlgItem(dialog, kCapacity), "capacity");
-    Watch(GetWindow(GetDlgItem(dialog, kCapacity), GW_CHILD), "capacity edit");
-    Watch(GetDlgItem(dialog, kClock), "clock");
+    Watch(GetDlgItem(dialog, IDC_PROGRESS), "progress");
+    Watch(GetDlgItem(dialog, IDC_CAPACITY), "capacity");
+    Watch(GetWindow(GetDlgItem(dialog, IDC_CAPACITY), GW_CHILD), "capacity edit");
+    Watch(GetDlgItem(dialog, IDC_CLOCK), "clock");
     SetForegroundWindow(dialog);
     ShowWindow(dialog, SW_SHOW);
     ASSERT_TRUE(dialog_input::MakeForeground(dialog));

@@ -9,20 +9,21 @@
 // After each event the recorder runs the program's loop until the input is
 // all taken and nothing waits in the queue (a marker key sent last tells when
 // the input is through), so no line depends on how fast a home is.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "app/main_window_layout.h"
 #include "display/ansi_text.h"
 #include "display/capacity_texts.h"
-#include "fill/run_state.h"
 #include "platform/win32.h"
 #include "tests/differential/scripts.h"
 #include "tests/support/dialog_input.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/program_dialog.h"
+#include "tests/support/window_text.h"
 
 namespace {
 
@@ -128,9 +129,7 @@ void AwaitFront(HWND dialog)
             RanOut("the window did not come to the front");
             return;
         }
-        MSG msg;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) RunOne(dialog, msg);
-        else Sleep(1);
+        if (!HandleOneMessage(dialog)) Sleep(1);
     }
 }
 
@@ -176,8 +175,8 @@ MainWindow OpenWindow()
 void CloseMainWindow(MainWindow& w)
 {
     if (IsWindow(w.dialog)) DestroyWindow(w.dialog);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) RunOne(nullptr, msg);
+    while (HandleOneMessage()) {
+    }
     program_dialog::DeleteProgramResources(w.resources);
     w = MainWindow{};
 }
@@ -197,13 +196,7 @@ std::string Narrow(const std::wstring& text)
     return out;
 }
 
-std::string TextOf(HWND hwnd)
-{
-    const int n = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-    text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, text.data(), n + 1))));
-    return "\"" + Narrow(text) + "\"";
-}
+std::string TextOf(HWND hwnd) { return "\"" + Narrow(WindowText(hwnd)) + "\""; }
 
 std::string Selection(LRESULT sel) { return std::to_string(LOWORD(sel)) + "-" + std::to_string(HIWORD(sel)); }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "fill/run_state.h"
+#include "app/control_ids.h"
 #include "platform/win32.h"
 
 namespace {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/control_ids.h"
 #include "fill/run_state.h"
+#include "tests/support/window_text.h"
 
 namespace {
 
@@ -64,11 +66,7 @@ TEST(ElapsedClock, TickSetsTheClockLabelOfTheWindow)
     HWND label = CreateWindowExW(0, L"STATIC", L"00:00:00", WS_CHILD, 0, 0, 80, 20, window,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_CLOCK)), nullptr, nullptr);
     ASSERT_NE(label, nullptr);
-    auto labelText = [label] {
-        WCHAR text[32] = {};
-        GetWindowTextW(label, text, 32);
-        return std::wstring(text);
-    };
+    auto labelText = [label] { return WindowText(label); };
 
     SetClock(0, 0, 0);
     TickClock(window);

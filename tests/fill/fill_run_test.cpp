@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "display/elapsed_clock.h"
+#include "fill/return_to_idle.h"
 #include "fill/run_state.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/program_dialog.h"
 #include "tests/support/scratch.h"
+#include "tests/support/window_text.h"
 
 namespace fs = std::filesystem;
 
@@ -68,9 +72,7 @@ LRESULT CALLBACK BarSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcW(barProc, hwnd, msg, wParam, lParam);
 }
 
-void Enable(HWND window, int id, BOOL enable) { EnableWindow(GetDlgItem(window, id), enable); }
-
-LRESULT CALLBACK TestMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK TestMainDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {
     switch (msg) {
     case WM_TEST_PAUSE:
@@ -79,23 +81,22 @@ LRESULT CALLBACK TestMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             script.attemptedWhenPaused = ChunksAttempted();
             SetTimer(hwnd, kPauseTimer, 30, nullptr);
         }
-        return 0;
+        return TRUE;
     case WM_TEST_STOP:
-        runState.stop = 1;
-        runState.paused = 0;
-        KillTimer(hwnd, IDT_CLOCK);
-        SetWindowTextW(GetDlgItem(hwnd, IDC_CLOCK), L"00:00:00");
-        runState.hours = runState.minutes = runState.seconds = 0;
-        Enable(hwnd, IDC_PLAY, TRUE);
-        Enable(hwnd, IDC_EXIT, TRUE);
-        return 0;
+        ReturnToIdle(hwnd, ClockLabel::Reset);  // what the real window's Stop does
+        return TRUE;
     case WM_TEST_CHECK_TIMER_PERIOD:
         // Ending the run's period is the only way to see it; it is asked
         // for again at once.
         script.timerPeriodSeen = true;
         script.endingRunsPeriod = timeEndPeriod(1);
         if (script.endingRunsPeriod == TIMERR_NOERROR) timeBeginPeriod(1);
-        return 0;
+        return TRUE;
+    case WM_CLOSE:
+        // The system close command ends the real window; here the close
+        // itself does, as a plain window's would.
+        DestroyWindow(hwnd);
+        return TRUE;
     case WM_TIMER:
         if (wParam == IDT_CLOCK && !runState.paused) {
             ++script.clockTicks;
@@ -107,15 +108,9 @@ LRESULT CALLBACK TestMainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             script.targetExistedWhilePaused = fs::exists(targetOnDisk, ec);
             PostMessageW(hwnd, MessageOf(script.whenPauseEnds), 0, 0);
         }
-        return 0;
+        return TRUE;
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-HWND CreateChild(HWND parent, LPCWSTR className, LPCWSTR text, DWORD style, int id)
-{
-    return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 80, 20, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    return FALSE;
 }
 
 // Ends a run that does not end by itself: fails the test and stops the run
@@ -166,11 +161,10 @@ void ExpectContent(const fs::path& file, const std::string& text)
     EXPECT_TRUE(content == text) << file.filename() << " holds " << content.size() << " bytes, not \"" << text << '"';
 }
 
-// One run as Play starts it. A window of a test class stands in for the
-// main window: a top-level window with the progress bar, Play and Exit, and
-// the clock label, as Play leaves them when it calls RunFill (Play and Exit
-// disabled, the clock timer running). The run's file lies beside the test
-// executable and is removed at the end.
+// One run as Play starts it. The program's window, under a test dialog
+// procedure, stands in for the main window, as Play leaves it when it calls
+// RunFill (Play and Exit disabled, the clock timer running). The run's file
+// lies beside the test executable and is removed at the end.
 struct TestRun {
     std::string name;
     fs::path file;
@@ -180,25 +174,13 @@ struct TestRun {
     explicit TestRun(const std::string& fileName = UniqueName("fill"))
         : name(fileName), file(ExecutableDirectory() / name), cleanup(file)
     {
-        INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
-        InitCommonControlsEx(&controls);
-        static const bool registered = [] {
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = TestMainWindowProc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"ColmatronFillRunTest";
-            return RegisterClassW(&wc) != 0;
-        }();
-        EXPECT_TRUE(registered);
-        window = CreateWindowExW(0, L"ColmatronFillRunTest", L"fill run test", WS_OVERLAPPED | WS_CAPTION, 0, 0,
-                                 400, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        window = program_dialog::CreateProgramDialog(TestMainDialogProc);
         EXPECT_NE(window, nullptr);
-        HWND bar = CreateChild(window, PROGRESS_CLASSW, L"", 0, IDC_PROGRESS);
+        HWND bar = GetDlgItem(window, IDC_PROGRESS);
         EXPECT_NE(bar, nullptr);
         barProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarSpy)));
-        EXPECT_NE(CreateChild(window, L"BUTTON", L"Play", WS_DISABLED, IDC_PLAY), nullptr);
-        EXPECT_NE(CreateChild(window, L"BUTTON", L"X", WS_DISABLED, IDC_EXIT), nullptr);
-        EXPECT_NE(CreateChild(window, L"STATIC", L"00:00:00", 0, IDC_CLOCK), nullptr);
+        EnableWindow(GetDlgItem(window, IDC_PLAY), FALSE);
+        EnableWindow(GetDlgItem(window, IDC_EXIT), FALSE);
 
         script = Script{};
         targetOnDisk = file;
@@ -224,8 +206,7 @@ struct TestRun {
     // act lands in the pump right after its chunk.
     void Run(DWORD watchdogMs = 30000)
     {
-        MSG msg;
-        for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+        DrainQueue();
         const auto before = script.afterChunk.find(0);
         if (before != script.afterChunk.end()) PostMessageW(window, MessageOf(before->second), 0, 0);
         SetTimer(window, IDT_CLOCK, kClockPeriodMs, nullptr);
@@ -250,9 +231,8 @@ struct TestRun {
 
     std::string ClockLabel() const
     {
-        WCHAR text[32] = {};
-        GetWindowTextW(GetDlgItem(window, IDC_CLOCK), text, 32);
-        return std::string(text, text + std::char_traits<WCHAR>::length(text));
+        const std::wstring text = WindowText(GetDlgItem(window, IDC_CLOCK));
+        return std::string(text.begin(), text.end());  // digits and colons only
     }
 
     uintmax_t FileSize() const { return fs::file_size(file); }

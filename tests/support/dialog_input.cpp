@@ -123,8 +123,10 @@ bool SettleDialog(HWND dialog, DWORD timeoutMs)
 
 void DrainMessages(HWND dialog)
 {
-    MSG msg;
-    for (int i = 0; i < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) RunOne(dialog, msg);
+    // Bounded, not timed: a queue Wine keeps busy is left, and the test's own
+    // checks decide.
+    for (int i = 0; i < 10000 && HandleOneMessage(dialog); ++i) {
+    }
 }
 
 bool MakeForeground(HWND window, DWORD timeoutMs)

@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-void DispatchOne()
+bool HandleOneMessage(HWND dialog)
 {
     MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    } else {
-        Sleep(1);
-    }
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (dialog && IsWindow(dialog) && IsDialogMessageW(dialog, &msg)) return true;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
 }
 
-}  // namespace
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs, HWND dialog)
 {
     const DWORD start = GetTickCount();
     while (!done()) {
@@ -25,13 +20,34 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
             ADD_FAILURE() << "watchdog: the awaited state did not come within " << timeoutMs << " ms";
             return false;
         }
-        DispatchOne();
+        if (!HandleOneMessage(dialog)) Sleep(1);
     }
     return true;
 }
 
-void PumpFor(DWORD ms)
+void PumpFor(DWORD ms, HWND dialog)
 {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) DispatchOne();
+    while (GetTickCount() - start < ms) {
+        if (!HandleOneMessage(dialog)) Sleep(1);
+    }
+}
+
+bool DrainQueue(HWND dialog, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (HandleOneMessage(dialog)) {
+        if (GetTickCount() - start > timeoutMs) {
+            ADD_FAILURE() << "watchdog: the queue did not empty within " << timeoutMs << " ms";
+            return false;
+        }
+    }
+    return true;
+}
+
+void DiscardQueue()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }

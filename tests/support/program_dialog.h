@@ -1,62 +1,32 @@
-// A dialog built the way the program builds its main window: an in-memory
-// DLGTEMPLATEEX with no items (hidden, bold 8 pt "MS Sans Serif"), then the
-// ten controls created one by one with CreateWindowExW in the program's
-// order, each placed with MapDialogRect and given the dialog's font.
+// The program's main window without its procedure: the program's own
+// template (MainWindowTemplate) and control table (MAIN_CONTROLS), made by
+// the program's own steps, under a dialog procedure the test chooses.
 // Conformance tests use it to ask the platform the questions the program
 // depends on; whole-program tests may compare the real window against it.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "app/control_ids.h"
+#include "app/main_window_layout.h"
 #include "platform/win32.h"
 
 namespace program_dialog {
 
-// Control identifiers, as the program numbers them (there is no 1010).
-constexpr int kProgress = 1001;
-constexpr int kCapacityLabel = 1002;
-constexpr int kCapacity = 1003;
-constexpr int kNameLabel = 1004;
-constexpr int kName = 1005;
-constexpr int kPlay = 1006;
-constexpr int kStop = 1007;
-constexpr int kPause = 1008;
-constexpr int kExit = 1009;
-constexpr int kClock = 1011;
-
-// The ten controls in creation order.
-constexpr int kControlIds[] = {kProgress, kCapacityLabel, kCapacity, kNameLabel, kName,
-                               kPlay,     kStop,          kPause,    kExit,      kClock};
-
-// The template's style: WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT |
-// DS_NOFAILCREATE | DS_3DLOOK, and no WS_VISIBLE.
-constexpr DWORD kDialogStyle = 0x80C000D4;
-// Position and client size in dialog units.
-constexpr short kDialogX = 70, kDialogY = 70, kDialogCx = 201, kDialogCy = 121;
-
-// The DLGTEMPLATEEX, as 16-bit units (so it is at least WORD-aligned; the
-// vector's storage is DWORD-aligned as the call wants).
-std::vector<WORD> MainWindowTemplate();
-
 // Makes sure the progress bar class exists (InitCommonControlsEx).
 void InitControlClasses();
 
-// CreateDialogIndirectParamW of the template, then the ten controls; the
-// dialog stays hidden. Null when the dialog could not be made.
+// CreateDialogIndirectParamW of the template, then the ten controls with
+// the dialog's font; the dialog stays hidden. Null when the dialog could
+// not be made.
 HWND CreateProgramDialog(DLGPROC proc, LPARAM param = 0);
 
 // The program's own fonts and the clock's brush, made and handed out the
 // way the program does after creating its controls.
 struct ProgramResources {
-    HFONT font10 = nullptr;
-    HFONT font14 = nullptr;
-    HFONT font18 = nullptr;
-    HFONT font17 = nullptr;
+    HFONT fonts[4] = {};  // MAIN_FONT_POINTS order
     HBRUSH clockBrush = nullptr;
 };
-// Creates the four fonts (heights from LOGPIXELSY of the first control that
-// gets each) and the black brush, and sends WM_SETFONT to the nine controls.
+// Creates the four fonts and the black brush, and gives the nine controls
+// with a size their font.
 ProgramResources GiveProgramFonts(HWND dialog);
 // Deletes what GiveProgramFonts made (fonts only after the window is gone).
 void DeleteProgramResources(ProgramResources& resources);
@@ -64,8 +34,7 @@ void DeleteProgramResources(ProgramResources& resources);
 // lfHeight for a point size on a device context, as the program computes it.
 LONG FontHeightFor(HDC dc, int points);
 
-// The program's fonts: bold "MS Sans Serif", ANSI character set, at a height.
-LOGFONTW ProgramFontDescription(LONG height);
+// The program's control font at a height, made.
 HFONT CreateProgramFont(LONG height);
 
 }  // namespace program_dialog

@@ -1,7 +1,9 @@
 // A small dialog like the program's main window, for the terminal
-// front-end's tests and its end-to-end check: two labels, an editable
-// drop-down list with items, an edit box, three push buttons, a white-on-black
-// clock label and a progress bar, placed by the same dialog units.
+// front-end's tests and its end-to-end check: the program's template and
+// its controls (places, styles, ids) but Pause, here made by the dialog
+// manager from template items; two labels, an editable drop-down list with
+// items, an edit box, three push buttons, a white-on-black clock label and a
+// progress bar.
 //
 // Its buttons do things a person can see: "Paso" advances the progress bar
 // and writes what the list and the edit box hold into the top label and the
@@ -10,17 +12,18 @@
 // nothing, as in the program.
 #pragma once
 
+#include "app/control_ids.h"
 #include "platform/win32.h"
 
-#define IDC_DEMO_PROGRESS 1001
-#define IDC_DEMO_TOP_LABEL 1002
-#define IDC_DEMO_LIST 1003
-#define IDC_DEMO_NAME_LABEL 1004
-#define IDC_DEMO_NAME 1005
-#define IDC_DEMO_STEP 1006
-#define IDC_DEMO_NOTICE 1007
-#define IDC_DEMO_EXIT 1009
-#define IDC_DEMO_CLOCK 1011
+#define IDC_DEMO_PROGRESS IDC_PROGRESS
+#define IDC_DEMO_TOP_LABEL IDC_CAPACITY_LABEL
+#define IDC_DEMO_LIST IDC_CAPACITY
+#define IDC_DEMO_NAME_LABEL IDC_NAME_LABEL
+#define IDC_DEMO_NAME IDC_NAME
+#define IDC_DEMO_STEP IDC_PLAY      // in Play's place
+#define IDC_DEMO_NOTICE IDC_STOP    // in Stop's place
+#define IDC_DEMO_EXIT IDC_EXIT
+#define IDC_DEMO_CLOCK IDC_CLOCK
 
 // Creates the dialog, hidden, at its template's place.
 HWND CreateDemoDialog(HINSTANCE instance);

@@ -10,6 +10,8 @@
 
 #include "platform/terminal/desktop_capture.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/window_text.h"
 #include "tests/terminal/demo_dialog.h"
 
 namespace standin::terminal {
@@ -36,12 +38,6 @@ RECT RectOf(HWND hwnd)
     return r;
 }
 
-std::wstring TextOf(HWND hwnd)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(hwnd, text, 256);
-    return text;
-}
 
 // Runs a front-end's Poll() as a script: a modal loop inside the program
 // (a message box) calls it while it waits, so the test acts from there.
@@ -75,20 +71,7 @@ protected:
 
     // Dispatches what is waiting, as the dialog's modal loop does, until
     // nothing is left.
-    void Settle()
-    {
-        const DWORD start = GetTickCount();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (GetTickCount() - start > 5000) {
-                ADD_FAILURE() << "watchdog: the queue did not empty within 5 s";
-                return;
-            }
-            if (IsWindow(dialog_) && IsDialogMessageW(dialog_, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    void Settle() { DrainQueue(dialog_); }
 
     // Input as the terminal front-end hands it to the stand-in.
     void Give(const std::vector<InputEvent>& events)
@@ -199,7 +182,7 @@ TEST_F(DemoDialogScreen, TooSmallTerminalShowsANoticeAndTheWindowComesBackWhenIt
     // The program goes on meanwhile and keys reach it; a click does not,
     // as it would land on something the person cannot see.
     Give({CharEvent(U'a')});
-    EXPECT_EQ(TextOf(Item(IDC_DEMO_LIST)), L"a");
+    EXPECT_EQ(WindowText(Item(IDC_DEMO_LIST)), L"a");
     const RECT exit = RectOf(Item(IDC_DEMO_EXIT));
     Click(exit.left + 1, exit.top);
     EXPECT_TRUE(IsWindow(dialog_));
@@ -262,7 +245,7 @@ TEST_F(DemoDialogScreen, KeysOpenTheListMoveInItAndCloseIt)
     for (const Step& step : steps) {
         Give(step.keys);
         ExpectText(ScreenRows(11, 15), step.rows);
-        EXPECT_EQ(TextOf(Item(IDC_DEMO_LIST)), step.text) << step.what;
+        EXPECT_EQ(WindowText(Item(IDC_DEMO_LIST)), step.text) << step.what;
     }
     EXPECT_TRUE(IsWindow(dialog_)) << "Esc and Enter leave the dialog open";
 }
@@ -276,7 +259,7 @@ TEST_F(DemoDialogScreen, ClicksActOnTheControlUnderThem)
     // On an item: chosen, and the list closes.
     Click(list.left + 3, list.top + 3);
     EXPECT_FALSE(SendMessageW(Item(IDC_DEMO_LIST), CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_EQ(TextOf(Item(IDC_DEMO_LIST)), L"005 Gbyte");
+    EXPECT_EQ(WindowText(Item(IDC_DEMO_LIST)), L"005 Gbyte");
     // In the edit box: the focus and the caret go there, behind the text.
     const RECT name = RectOf(Item(IDC_DEMO_NAME));
     Click(name.left + 20, name.top);
@@ -332,13 +315,13 @@ TEST_F(DemoDialogScreen, TypedTextArrivesAsWmCharInUtf16)
     Give({CharEvent(U'a'), CharEvent(U'ñ'), CharEvent(U'€'), CharEvent(U'\U0001F600')});
     // A character outside the BMP comes as its surrogate pair, high first.
     EXPECT_EQ(chars, (std::vector<WPARAM>{L'a', 0xF1, 0x20AC, 0xD83D, 0xDE00}));
-    EXPECT_EQ(TextOf(name), L"añ€\xD83D\xDE00");
+    EXPECT_EQ(WindowText(name), L"añ€\xD83D\xDE00");
     ExpectText(ScreenRows(15, 15), "                 ║añ€😀                                             ║\n");
     // The editing keys reach the edit box as the keys they are.
     Give({KeyEvent(VK_HOME), KeyEvent(VK_DELETE), KeyEvent(VK_RIGHT), KeyEvent(VK_BACK), CharEvent(U'x')});
-    EXPECT_EQ(TextOf(name), L"x€\xD83D\xDE00");
+    EXPECT_EQ(WindowText(name), L"x€\xD83D\xDE00");
     Give({KeyEvent(VK_END), CharEvent(U'!')});
-    EXPECT_EQ(TextOf(name), L"x€\xD83D\xDE00!");
+    EXPECT_EQ(WindowText(name), L"x€\xD83D\xDE00!");
     SetWindowLongPtrW(name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc));
 }
 

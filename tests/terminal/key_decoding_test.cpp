@@ -1,6 +1,11 @@
-// Keys as a terminal sends them (raw bytes into a pseudo-terminal, decoded
-// by ncurses and the front-end) become the keys, characters and clicks a
-// person gave.
+// Keys as a terminal sends them become the keys, characters and clicks a
+// person gave. The table's bytes go through a pipe, in this process, to
+// ncurses and the front-end's decoder: no terminal is needed for them. A
+// resize needs a real one, so that case uses a pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <csignal>
 
@@ -32,32 +37,43 @@ std::string Describe(const std::vector<InputEvent>& events)
     return text;
 }
 
+// The front-end reading keys from a pipe; what it draws goes nowhere.
 class KeyDecoding : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // Typed text arrives in UTF-8 only where the locale says so.
         setlocale(LC_CTYPE, "C.UTF-8");
-        ASSERT_TRUE(terminal_.Ok());
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        keys_ = ends[1];
+        in_ = fdopen(ends[0], "r");
+        out_ = fopen("/dev/null", "w");
+        ASSERT_TRUE(in_ && out_);
         std::string error;
         // An xterm: the terminal type most terminals (and tmux's outside) claim.
-        ASSERT_TRUE(frontend_.Open(terminal_.In(), terminal_.Out(), "xterm-256color", error)) << error;
-        terminal_.Drain();
+        ASSERT_TRUE(frontend_.Open(in_, out_, "xterm-256color", error)) << error;
     }
     void TearDown() override
     {
         frontend_.Shutdown();
+        if (keys_ >= 0) close(keys_);
+        if (in_) fclose(in_);
+        if (out_) fclose(out_);
         setlocale(LC_CTYPE, "C");
     }
 
     std::vector<InputEvent> Press(const std::string& bytes)
     {
-        terminal_.Type(bytes);
-        EXPECT_TRUE(terminal_.WaitForInput());
+        EXPECT_EQ(write(keys_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        pollfd ready{fileno(in_), POLLIN, 0};
+        EXPECT_EQ(poll(&ready, 1, 1000), 1);
         return frontend_.ReadInput();
     }
 
-    PseudoTerminal terminal_;
+    int keys_ = -1;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
     TerminalFrontend frontend_;
 };
 
@@ -98,15 +114,23 @@ TEST_F(KeyDecoding, TerminalBytesBecomeTheKeysAPersonPressed)
     }
 }
 
-TEST_F(KeyDecoding, ResizeIsReportedWithTheNewSize)
+TEST(KeyDecodingOnATerminal, ResizeIsReportedWithTheNewSize)
 {
-    EXPECT_EQ(frontend_.Size().cx, 80);
-    EXPECT_EQ(frontend_.Size().cy, 25);
-    terminal_.Resize(100, 30);
+    setlocale(LC_CTYPE, "C.UTF-8");
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.Ok());
+    TerminalFrontend frontend;
+    std::string error;
+    ASSERT_TRUE(frontend.Open(terminal.In(), terminal.Out(), "xterm-256color", error)) << error;
+    EXPECT_EQ(frontend.Size().cx, 80);
+    EXPECT_EQ(frontend.Size().cy, 25);
+    terminal.Resize(100, 30);
     raise(SIGWINCH);  // the kernel sends it only to the terminal's own processes
-    EXPECT_EQ(Describe(frontend_.ReadInput()), Describe({SimpleEvent(InputKind::Resize)}));
-    EXPECT_EQ(frontend_.Size().cx, 100);
-    EXPECT_EQ(frontend_.Size().cy, 30);
+    EXPECT_EQ(Describe(frontend.ReadInput()), Describe({SimpleEvent(InputKind::Resize)}));
+    EXPECT_EQ(frontend.Size().cx, 100);
+    EXPECT_EQ(frontend.Size().cy, 30);
+    frontend.Shutdown();
+    setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The terminal front-end on a pseudo-terminal, with the test dialog: it
 // draws only when something changed and never more than about 30 frames a
 // second, follows the terminal's size, and turns Ctrl+C into the system
-// close command instead of a signal.
+// close command instead of a signal. The frame limit runs on a clock the
+// test moves, one millisecond per look at the queue, so a loaded machine
+// does not change what it sees.
 #include <clocale>
 #include <csignal>
 #include <functional>
@@ -10,17 +12,22 @@
 
 #include "platform/terminal/desktop_capture.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "tests/support/message_pump.h"
 #include "tests/terminal/demo_dialog.h"
 #include "tests/terminal/pseudo_terminal.h"
 
 namespace standin::terminal {
 namespace {
 
+int64_t testNow = 0;
+int64_t TestClock() { return testNow; }
+
 class TerminalFrontendDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setlocale(LC_CTYPE, "C.UTF-8");
+        testNow = 0;
         ASSERT_TRUE(terminal_.Ok());
         std::string error;
         ASSERT_TRUE(frontend_.Open(terminal_.In(), terminal_.Out(), "xterm-256color", error)) << error;
@@ -43,27 +50,20 @@ protected:
     }
 
     // Polls as the program's loops do (a look at the queue, or a 1 ms
-    // sleep) for about ms milliseconds, calling change() before each look.
+    // sleep) ms times, each a millisecond of the front-end's clock, calling
+    // change() before each look.
     void PollFor(DWORD ms, const std::function<void()>& change = nullptr)
     {
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < ms) {
+        for (DWORD i = 0; i < ms; ++i) {
+            ++testNow;
             if (change) change();
-            MSG msg;
-            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (!IsWindow(dialog_) || !IsDialogMessageW(dialog_, &msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageW(&msg);
-                }
-            } else {
-                Sleep(1);
-            }
+            if (!HandleOneMessage(dialog_)) Sleep(1);
             output_ += terminal_.Drain();  // a terminal that reads what it gets
         }
     }
 
     PseudoTerminal terminal_;
-    TerminalFrontend frontend_;
+    TerminalFrontend frontend_{TestClock};
     HWND dialog_ = nullptr;
     std::string output_;
 };
@@ -74,14 +74,14 @@ TEST_F(TerminalFrontendDrawing, DrawsOnlyWhenSomethingChangedAndAtMostThirtyFram
     PollFor(300);
     EXPECT_EQ(frontend_.FramesDrawn(), first) << "nothing changed, nothing drawn";
 
-    // A change before every look at the queue for half a second.
+    // A change before every look at the queue for half a second: a frame
+    // every 33 ms, the first at once.
     HWND progress = GetDlgItem(dialog_, IDC_DEMO_PROGRESS);
     int pos = 0;
     PollFor(500, [&] { SendMessageW(progress, PBM_SETPOS, WPARAM(++pos % 101), 0); });
     const uint64_t busy = frontend_.FramesDrawn() - first;
-    EXPECT_GE(pos, 50) << "the loop ran";
-    EXPECT_GE(busy, 5u);
-    EXPECT_LE(busy, 17u) << "at most a frame every 33 ms";
+    EXPECT_GE(busy, 500u / 33u) << "a busy loop still shows its changes";
+    EXPECT_LE(busy, 500u / 33u + 1u) << "at most a frame every 33 ms";
 
     // The last change still reaches the screen, then drawing stops.
     PollFor(100);

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/terminal_frontend.h"
+#include "platform/terminal/terminal_process.h"
 #include "tests/terminal/demo_dialog.h"
 #include "tests/terminal/pseudo_terminal.h"
 

@@ -13,8 +13,9 @@ HFONT CreateDialogFont(const DialogFontSpec& wanted)
     int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen) ReleaseDC(nullptr, screen);
     LOGFONTW lf{};
-    // -MulDiv(points, dpi, 72): points are positive, so this rounds halves up.
-    lf.lfHeight = -((wanted.pointSize * dpi + 36) / 72);
+    // The dialog manager rounds as MulDiv does (halves away from zero), not
+    // as the program rounds its own fonts.
+    lf.lfHeight = -MulDiv(wanted.pointSize, dpi, 72);
     lf.lfWeight = wanted.weight;
     lf.lfItalic = wanted.italic;
     lf.lfCharSet = wanted.charset;
