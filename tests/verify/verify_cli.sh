@@ -59,6 +59,14 @@ fi
 run 0 relleno.bin
 grep -q "^  Correcto: " out.txt || fail "the text for an intact file: $(cat out.txt)"
 
+# A name beyond ASCII reaches the checker and its report whole (on Windows
+# through the UTF-16 command line; no quote in it, which Windows names
+# cannot hold).
+name='relleño Ω €.bin'  # Ω: no ANSI code page of the West has it
+cp relleno.bin "$name"
+run 0 --json "$name"
+grep -q '^{"file":"relleño Ω €.bin","bytes":' out.txt || fail "the report names the file as '$(cat out.txt)'"
+
 # A copy with chunks 1 and 2 gone to zeros and a byte among chunk 14's zeros.
 cp relleno.bin copia.bin
 dd if=/dev/zero of=copia.bin bs=$chunk seek=1 count=2 conv=notrunc status=none
