@@ -15,7 +15,11 @@
 # and the same two on a small file of 16 MiB, where finding the run weighs
 # most. Before each, the file's pages are dropped from the cache: as root
 # for the whole machine (sync; echo 3 > /proc/sys/vm/drop_caches), otherwise
-# the file's own (dd iflag=nocache count=0, posix_fadvise DONTNEED).
+# the file's own (dd iflag=nocache count=0, posix_fadvise DONTNEED), and
+# then the machine is left alone for two seconds: on a virtual machine that
+# hands freed memory back to its host, the gigabytes just dropped are
+# otherwise still being handed back while the next step runs, and whichever
+# of the two runs second pays for it (here up to twice its time).
 # Reported: every time, the medians with MiB/s and verify / dd (the aim:
 # at most 1.1), and the best of each. On a busy machine the times scatter
 # widely: give more rounds.
@@ -65,6 +69,7 @@ timed() {
   local file=$1 start end
   shift
   drop_cache "$file"
+  sleep 2
   start=$(bench_now_ns)
   "$@" >/dev/null
   end=$(bench_now_ns)
