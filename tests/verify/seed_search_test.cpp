@@ -52,24 +52,29 @@ TEST(SeedSearch, FindsTheSeedOfAnyTimeFromAnyWindow)
 // of a real run and for one no run gives.
 TEST(SeedSearch, AgreesWithTryingEveryMillisecond)
 {
-    constexpr long long kFirst = 2;
-    auto everySeed = [](const std::vector<std::uint8_t>& bytes) {
+    auto everySeed = [](const std::vector<std::uint8_t>& bytes, long long first) {
+        // first + 1 steps as one affine map: the step is a * state + 1.
+        std::uint32_t fromZero = 0, fromOne = 1;
+        for (long long k = 0; k <= first; ++k) fromZero = NextRandomState(fromZero), fromOne = NextRandomState(fromOne);
         std::vector<std::uint32_t> found;
         for (std::uint32_t ms = 0; ms < MILLISECONDS_PER_DAY; ++ms) {
             const std::uint32_t seed = SeedFromMilliseconds(ms);
             if (!found.empty() && found.back() == seed) continue;
-            std::uint32_t state = seed;
-            for (long long k = 0; k <= kFirst; ++k) state = NextRandomState(state);
+            std::uint32_t state = (fromOne - fromZero) * seed + fromZero;
             int i = 0;
             while (i < SEED_WINDOW && RandomValue(state, 1, 255) == bytes[i]) state = NextRandomState(state), ++i;
             if (i == SEED_WINDOW) found.push_back(seed);
         }
         return found;
     };
-    const std::vector<std::uint8_t> real = Window(SeedFromMilliseconds(61234567), kFirst);
+    // Where the window lies sets the walk's step, so a few places.
+    for (long long first : {2LL, 777LL, 100000LL}) {
+        const std::vector<std::uint8_t> real = Window(SeedFromMilliseconds(61234567), first);
+        EXPECT_EQ(FindSeeds(real.data(), first), everySeed(real, first)) << "window at chunk " << first;
+        EXPECT_EQ(FindSeeds(real.data(), first).size(), 1u);
+    }
     const std::vector<std::uint8_t> none = {200, 13, 77, 1, 255, 128, 64, 9};
-    for (const auto& bytes : {real, none}) EXPECT_EQ(FindSeeds(bytes.data(), kFirst), everySeed(bytes));
-    EXPECT_EQ(FindSeeds(real.data(), kFirst).size(), 1u);
+    EXPECT_EQ(FindSeeds(none.data(), 2), everySeed(none, 2));
 }
 
 }  // namespace
