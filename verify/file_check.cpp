@@ -8,6 +8,9 @@ bool FileIsIntact(const FileReport& report)
     return report.error.empty() && report.seedFound && report.intact == report.chunks && report.shortTailBytes == 0;
 }
 
+namespace {
+
+// The report of a file whose chunks have been looked at.
 FileReport JudgeChunks(const std::string& path, long long bytes, const std::vector<ChunkLook>& looks)
 {
     FileReport report;
@@ -29,6 +32,8 @@ FileReport JudgeChunks(const std::string& path, long long bytes, const std::vect
     }
     return report;
 }
+
+}  // namespace
 
 FileReport CheckFile(const std::string& path, ProgressFunction progress)
 {

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "verify/chunk_check.h"
-
 struct FileReport {
     std::string file;           // as given on the command line
     std::string error;          // why it could not be read; empty when it was
@@ -33,7 +31,3 @@ bool FileIsIntact(const FileReport& report);
 using ProgressFunction = void (*)(long long bytesRead, long long bytes);
 
 FileReport CheckFile(const std::string& path, ProgressFunction progress);
-
-// The report of a file whose chunks have been looked at (the part of
-// CheckFile after the reading).
-FileReport JudgeChunks(const std::string& path, long long bytes, const std::vector<ChunkLook>& looks);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "verify/chunk_check.h"
 #include "verify/seed_search.h"
 
 namespace {

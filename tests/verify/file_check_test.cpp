@@ -11,6 +11,7 @@
 
 #include "fill/random_generator.h"
 #include "tests/support/scratch.h"
+#include "verify/chunk_check.h"
 #include "verify/seed_search.h"
 
 namespace {

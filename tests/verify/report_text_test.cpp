@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fill/random_generator.h"
+#include "verify/chunk_check.h"
 
 namespace {
 
