@@ -13,9 +13,8 @@
 #   verify   colmatron-verify FILE (on the Windows home ColmatronVerify.exe
 #            under Wine, whose start is timed with it)
 # and the same two on a small file of 16 MiB, where finding the run weighs
-# most. Before each, the file's pages are dropped from the cache: as root
-# for the whole machine (sync; echo 3 > /proc/sys/vm/drop_caches), otherwise
-# the file's own (dd iflag=nocache count=0, posix_fadvise DONTNEED), and
+# most. Before each, the file's pages are dropped from the cache (dd
+# iflag=nocache count=0: posix_fadvise DONTNEED on the whole file), and
 # then the machine is left alone for two seconds: on a virtual machine that
 # hands freed memory back to its host, the gigabytes just dropped are
 # otherwise still being handed back while the next step runs, and whichever
@@ -55,13 +54,12 @@ echo "writing $mib MiB and 16 MiB filler files into $folder"
 "$bench_root/build/posix/bench/make_filler" "$small" 16
 sync
 
+# Only the file's own pages: dropping the whole cache would also drop the
+# programs' libraries, and the check (C++) would pay more for loading its
+# own than dd does, which is not what is measured here.
 drop_cache() { # drop_cache FILE
-  if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
-    sync
-    echo 3 >/proc/sys/vm/drop_caches
-  else
-    dd if="$1" iflag=nocache count=0 status=none
-  fi
+  sync "$1"
+  dd if="$1" iflag=nocache count=0 status=none
 }
 
 # timed FILE COMMAND...: seconds the command takes, after dropping the cache.
