@@ -42,8 +42,9 @@ protected:
         setlocale(LC_CTYPE, "C");
     }
 
-    // Polls as the program's loops do (a look at the queue, or a 1 ms
-    // sleep) for about ms milliseconds, calling change() before each look.
+    // Polls as the program's loops do (a look at the queue, or a Sleep(1):
+    // a tick of the system timer) for about ms milliseconds, calling
+    // change() before each look.
     void PollFor(DWORD ms, const std::function<void()>& change = nullptr)
     {
         const DWORD start = GetTickCount();
@@ -74,10 +75,13 @@ TEST_F(TerminalFrontendDrawing, DrawsOnlyWhenSomethingChangedAndAtMostThirtyFram
     PollFor(300);
     EXPECT_EQ(frontend_.FramesDrawn(), first) << "nothing changed, nothing drawn";
 
-    // A change before every look at the queue for half a second.
+    // A change before every look at the queue for half a second, at a
+    // fill's pace: with the 1 ms timer period a run holds.
     HWND progress = GetDlgItem(dialog_, IDC_DEMO_PROGRESS);
     int pos = 0;
+    timeBeginPeriod(1);
     PollFor(500, [&] { SendMessageW(progress, PBM_SETPOS, WPARAM(++pos % 101), 0); });
+    timeEndPeriod(1);
     const uint64_t busy = frontend_.FramesDrawn() - first;
     EXPECT_GE(pos, 50) << "the loop ran";
     EXPECT_GE(busy, 5u);

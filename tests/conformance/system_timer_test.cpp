@@ -1,0 +1,181 @@
+// The system timer that Sleep, window timers and GetTickCount follow. On
+// Windows (10 2004 and later, per process) it ticks every 15.625 ms, or
+// every millisecond while the process holds timeBeginPeriod(1); Sleep(n)
+// lasts until the first tick at or after n ms, and a window timer fires at
+// a tick. GetTickCount moves in steps of the default period whatever the
+// period.
+//
+// Wine models the tick count's steps but not the period: its Sleep(1)
+// lasts about a millisecond and its timers fire on time whatever the
+// period. The checks of the default period's ticks are skipped there and
+// hold the stand-in to the documented behaviour.
+//
+// The machine may be busy: lower bounds are exact (a tick never comes
+// early), upper bounds generous.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace {
+
+constexpr double kDefaultPeriodMs = 15.625;
+
+bool UnderWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+constexpr const char* kWineHasNoPeriod =
+    "Wine does not model the timer's period: its Sleep(1) lasts about 1 ms and its timers fire on time with or "
+    "without timeBeginPeriod";
+
+double NowMs()
+{
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// How long each of n Sleep(ms) calls in a row lasted.
+std::vector<double> Sleeps(int n, DWORD ms)
+{
+    std::vector<double> lasted;
+    for (int i = 0; i < n; ++i) {
+        const double start = NowMs();
+        Sleep(ms);
+        lasted.push_back(NowMs() - start);
+    }
+    return lasted;
+}
+
+double Sum(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values) sum += v;
+    return sum;
+}
+
+// Holds timeBeginPeriod(1) for a scope.
+struct HeldPeriod {
+    HeldPeriod() { EXPECT_EQ(timeBeginPeriod(1), MMRESULT(TIMERR_NOERROR)); }
+    ~HeldPeriod() { EXPECT_EQ(timeEndPeriod(1), MMRESULT(TIMERR_NOERROR)); }
+    HeldPeriod(const HeldPeriod&) = delete;
+    HeldPeriod& operator=(const HeldPeriod&) = delete;
+};
+
+// Every sleep after the first starts just after a tick and so ends at a
+// later one: n sleeps end n - 1 periods after the first tick, at least.
+void ExpectDefaultPeriodSleeps(const char* when)
+{
+    SCOPED_TRACE(when);
+    const std::vector<double> lasted = Sleeps(11, 1);
+    EXPECT_GE(Sum(lasted), 10 * kDefaultPeriodMs) << "11 x Sleep(1) with the default period";
+    EXPECT_LT(Sum(lasted), 2000) << "11 x Sleep(1)";
+}
+
+void ExpectFinePeriodSleeps(const char* when)
+{
+    SCOPED_TRACE(when);
+    const std::vector<double> lasted = Sleeps(21, 1);
+    EXPECT_GE(Sum(lasted), 21.0) << "Sleep(1) never ends early";
+    EXPECT_LT(Median(lasted), kDefaultPeriodMs / 2) << "Sleep(1) lasts about 1 ms with the 1 ms period";
+}
+
+TEST(SystemTimer, TickCountMovesInStepsOfTheDefaultPeriodWhateverThePeriod)
+{
+    for (bool fine : {false, true}) {
+        SCOPED_TRACE(fine ? "while timeBeginPeriod(1) is in force" : "with the default period");
+        if (fine) timeBeginPeriod(1);
+        std::vector<double> steps;
+        DWORD last = GetTickCount();
+        const double until = NowMs() + 300;
+        while (NowMs() < until) {
+            const DWORD now = GetTickCount();
+            if (now != last) steps.push_back(static_cast<double>(now - last));
+            last = now;
+        }
+        if (fine) timeEndPeriod(1);
+        ASSERT_FALSE(steps.empty());
+        // Windows steps 15 or 16 ms; Wine's count follows its server's
+        // clock, a little less regularly.
+        EXPECT_GE(*std::min_element(steps.begin(), steps.end()), 10) << "never a step of a few milliseconds";
+        EXPECT_GE(Median(steps), 15);
+        EXPECT_LE(Median(steps), 16);
+    }
+}
+
+TEST(SystemTimer, SleepLastsWholeTicksOfTheDefaultPeriod)
+{
+    if (UnderWine()) GTEST_SKIP() << kWineHasNoPeriod;
+    ExpectDefaultPeriodSleeps("no period asked for");
+
+    // Sleep(20) after a tick ends at the first tick 20 ms on: the second.
+    const double start = NowMs();
+    Sleep(1);
+    Sleep(20);
+    EXPECT_GE(NowMs() - start, 2 * kDefaultPeriodMs + 1) << "Sleep(1) then Sleep(20)";
+}
+
+TEST(SystemTimer, OneMillisecondPeriodHoldsWhileAnyRequestForItIsInForce)
+{
+    {
+        HeldPeriod outer;
+        ExpectFinePeriodSleeps("one request");
+        {
+            HeldPeriod inner;
+            ExpectFinePeriodSleeps("two requests");
+        }
+        ExpectFinePeriodSleeps("one of the two requests ended");
+    }
+    if (UnderWine()) return;  // kWineHasNoPeriod
+    ExpectDefaultPeriodSleeps("both requests ended");
+}
+
+// A window timer set for 10 ms comes due between two ticks of the default
+// period and fires at the next one: never twice in one period.
+TEST(SystemTimer, WindowTimerFiresAtTicksOfThePeriodInForce)
+{
+    for (bool fine : {true, false}) {
+        SCOPED_TRACE(fine ? "while timeBeginPeriod(1) is in force" : "with the default period");
+        if (!fine && UnderWine()) continue;  // kWineHasNoPeriod
+        if (fine) timeBeginPeriod(1);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        }
+        const double start = NowMs();
+        const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);
+        ASSERT_NE(id, 0u);
+        std::vector<double> firings;
+        while (firings.size() < 10 && NowMs() - start < 5000) {
+            if (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+                if (msg.wParam == id) firings.push_back(NowMs());
+            } else {
+                Sleep(1);
+            }
+        }
+        KillTimer(nullptr, id);
+        if (fine) timeEndPeriod(1);
+        ASSERT_EQ(firings.size(), 10u);
+        std::vector<double> intervals;
+        for (size_t i = 1; i < firings.size(); ++i) intervals.push_back(firings[i] - firings[i - 1]);
+        if (fine) {
+            EXPECT_LT(Median(intervals), kDefaultPeriodMs) << "a 10 ms timer fires about every 10 ms";
+        } else {
+            EXPECT_GE(firings.back() - start, 10 + 9 * kDefaultPeriodMs) << "each firing at a tick of its own";
+        }
+    }
+}
+
+}  // namespace
