@@ -108,11 +108,12 @@ TEST(SystemTimer, TickCountMovesInStepsOfTheDefaultPeriodWhateverThePeriod)
         }
         if (fine) timeEndPeriod(1);
         ASSERT_FALSE(steps.empty());
-        // Windows steps 15 or 16 ms; Wine's count follows its server's
-        // clock, a little less regularly.
-        EXPECT_GE(*std::min_element(steps.begin(), steps.end()), 10) << "never a step of a few milliseconds";
         EXPECT_GE(Median(steps), 15);
         EXPECT_LE(Median(steps), 16);
+        // Windows moves the count only at the default period's ticks. Wine's
+        // count follows its server's clock: mostly 16 ms, now and then a
+        // short step when the server was late.
+        if (!UnderWine()) EXPECT_GE(*std::min_element(steps.begin(), steps.end()), 15) << "never a shorter step";
     }
 }
 
