@@ -5,10 +5,11 @@
 // a tick. GetTickCount moves in steps of the default period whatever the
 // period.
 //
-// Wine models the tick count's steps but not the period: its Sleep(1)
-// lasts about a millisecond and its timers fire on time whatever the
-// period. The checks of the default period's ticks are skipped there and
-// hold the stand-in to the documented behaviour.
+// Wine does not model the period: its Sleep(1) lasts about a millisecond
+// and its timers fire on time whatever the period, and its tick count
+// steps about 16 ms only while its server keeps up. The checks of the
+// default period's ticks are skipped there and hold the stand-in to the
+// documented behaviour; those of the 1 ms period run on both homes.
 //
 // The machine may be busy: lower bounds are exact (a tick never comes
 // early), upper bounds generous.
@@ -93,8 +94,13 @@ void ExpectFinePeriodSleeps(const char* when)
     EXPECT_LT(Median(lasted), kDefaultPeriodMs / 2) << "Sleep(1) lasts about 1 ms with the 1 ms period";
 }
 
+// GetTickCount's resolution is the system timer's default one, and a finer
+// period does not change it.
 TEST(SystemTimer, TickCountMovesInStepsOfTheDefaultPeriodWhateverThePeriod)
 {
+    if (UnderWine())
+        GTEST_SKIP() << "Wine's count moves with its server's clock: in steps of about 16 ms on an idle machine, "
+                        "shorter ones when the server falls behind on a busy one";
     for (bool fine : {false, true}) {
         SCOPED_TRACE(fine ? "while timeBeginPeriod(1) is in force" : "with the default period");
         if (fine) timeBeginPeriod(1);
@@ -108,12 +114,8 @@ TEST(SystemTimer, TickCountMovesInStepsOfTheDefaultPeriodWhateverThePeriod)
         }
         if (fine) timeEndPeriod(1);
         ASSERT_FALSE(steps.empty());
-        EXPECT_GE(Median(steps), 15);
-        EXPECT_LE(Median(steps), 16);
-        // Windows moves the count only at the default period's ticks. Wine's
-        // count follows its server's clock: mostly 16 ms, now and then a
-        // short step when the server was late.
-        if (!UnderWine()) EXPECT_GE(*std::min_element(steps.begin(), steps.end()), 15) << "never a shorter step";
+        EXPECT_GE(*std::min_element(steps.begin(), steps.end()), 15) << "never a shorter step";
+        EXPECT_LE(Median(steps), 16) << "15 or 16 ms when nothing delays the look";
     }
 }
 
@@ -144,39 +146,49 @@ TEST(SystemTimer, OneMillisecondPeriodHoldsWhileAnyRequestForItIsInForce)
     ExpectDefaultPeriodSleeps("both requests ended");
 }
 
-// A window timer set for 10 ms comes due between two ticks of the default
-// period and fires at the next one: never twice in one period.
-TEST(SystemTimer, WindowTimerFiresAtTicksOfThePeriodInForce)
+// A window timer fires at the first tick of the period in force after it
+// came due. With the 1 ms period, a 10 ms timer set just after a tick of
+// the default period is there after a 12 ms sleep, long before that
+// period's next tick.
+TEST(SystemTimer, WindowTimerIsDueAtTheNextTickOfTheOneMillisecondPeriod)
 {
-    for (bool fine : {true, false}) {
-        SCOPED_TRACE(fine ? "while timeBeginPeriod(1) is in force" : "with the default period");
-        if (!fine && UnderWine()) continue;  // kWineHasNoPeriod
-        if (fine) timeBeginPeriod(1);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-        }
-        const double start = NowMs();
-        const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);
-        ASSERT_NE(id, 0u);
-        std::vector<double> firings;
-        while (firings.size() < 10 && NowMs() - start < 5000) {
-            if (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-                if (msg.wParam == id) firings.push_back(NowMs());
-            } else {
-                Sleep(1);
-            }
-        }
-        KillTimer(nullptr, id);
-        if (fine) timeEndPeriod(1);
-        ASSERT_EQ(firings.size(), 10u);
-        std::vector<double> intervals;
-        for (size_t i = 1; i < firings.size(); ++i) intervals.push_back(firings[i] - firings[i - 1]);
-        if (fine) {
-            EXPECT_LT(Median(intervals), kDefaultPeriodMs) << "a 10 ms timer fires about every 10 ms";
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+    Sleep(1);
+    timeBeginPeriod(1);
+    const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);
+    ASSERT_NE(id, 0u);
+    Sleep(12);
+    const bool due = PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == id;
+    KillTimer(nullptr, id);
+    timeEndPeriod(1);
+    EXPECT_TRUE(due);
+}
+
+// With the default period a 10 ms timer comes due between two ticks and
+// fires at the next one: never twice in one period.
+TEST(SystemTimer, WindowTimerFiresAtTicksOfTheDefaultPeriod)
+{
+    if (UnderWine()) GTEST_SKIP() << kWineHasNoPeriod;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+    const double start = NowMs();
+    const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);
+    ASSERT_NE(id, 0u);
+    int firings = 0;
+    while (firings < 10 && NowMs() - start < 5000) {
+        if (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (msg.wParam == id) ++firings;
         } else {
-            EXPECT_GE(firings.back() - start, 10 + 9 * kDefaultPeriodMs) << "each firing at a tick of its own";
+            Sleep(1);
         }
     }
+    const double lasted = NowMs() - start;
+    KillTimer(nullptr, id);
+    ASSERT_EQ(firings, 10);
+    EXPECT_GE(lasted, 10 + 9 * kDefaultPeriodMs) << "each firing at a tick of its own";
 }
 
 }  // namespace
