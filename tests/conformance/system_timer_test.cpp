@@ -1,9 +1,11 @@
 // The system timer that Sleep, window timers and GetTickCount follow. On
 // Windows (10 2004 and later, per process) it ticks every 15.625 ms, or
-// every millisecond while the process holds timeBeginPeriod(1); Sleep(n)
-// lasts until the first tick at or after n ms, and a window timer fires at
-// a tick. GetTickCount moves in steps of the default period whatever the
-// period.
+// every millisecond while the process holds timeBeginPeriod(1). Sleep(n)
+// lasts until the first tick at or after n ms, counted from the last tick
+// (so a sleep shorter than a period ends at the next tick, and "may sleep
+// for less than the specified length of time"), and a window timer fires
+// at a tick. GetTickCount moves in steps of the default period whatever
+// the period.
 //
 // Wine does not model the period: its Sleep(1) lasts about a millisecond
 // and its timers fire on time whatever the period, and its tick count
@@ -76,8 +78,8 @@ struct HeldPeriod {
     HeldPeriod& operator=(const HeldPeriod&) = delete;
 };
 
-// Every sleep after the first starts just after a tick and so ends at a
-// later one: n sleeps end n - 1 periods after the first tick, at least.
+// Every sleep ends at a tick of its own: n sleeps end n - 1 periods after
+// the first tick, at least.
 void ExpectDefaultPeriodSleeps(const char* when)
 {
     SCOPED_TRACE(when);
@@ -90,7 +92,7 @@ void ExpectFinePeriodSleeps(const char* when)
 {
     SCOPED_TRACE(when);
     const std::vector<double> lasted = Sleeps(21, 1);
-    EXPECT_GE(Sum(lasted), 21.0) << "Sleep(1) never ends early";
+    EXPECT_GE(Sum(lasted), 20.0) << "each Sleep(1) after the first lasts until the next tick";
     EXPECT_LT(Median(lasted), kDefaultPeriodMs / 2) << "Sleep(1) lasts about 1 ms with the 1 ms period";
 }
 
@@ -128,7 +130,7 @@ TEST(SystemTimer, SleepLastsWholeTicksOfTheDefaultPeriod)
     const double start = NowMs();
     Sleep(1);
     Sleep(20);
-    EXPECT_GE(NowMs() - start, 2 * kDefaultPeriodMs + 1) << "Sleep(1) then Sleep(20)";
+    EXPECT_GE(NowMs() - start, 2 * kDefaultPeriodMs) << "Sleep(1) then Sleep(20)";
 }
 
 TEST(SystemTimer, OneMillisecondPeriodHoldsWhileAnyRequestForItIsInForce)
@@ -188,7 +190,7 @@ TEST(SystemTimer, WindowTimerFiresAtTicksOfTheDefaultPeriod)
     const double lasted = NowMs() - start;
     KillTimer(nullptr, id);
     ASSERT_EQ(firings, 10);
-    EXPECT_GE(lasted, 10 + 9 * kDefaultPeriodMs) << "each firing at a tick of its own";
+    EXPECT_GE(lasted, 9 * kDefaultPeriodMs) << "each firing at a tick of its own";
 }
 
 }  // namespace

@@ -17,6 +17,15 @@ std::map<UINT, int>& Requests()
     return requests;
 }
 
+// The period in force: the finest asked for, never coarser than the default.
+uint64_t PeriodNs()
+{
+    const auto& requests = Requests();
+    if (requests.empty()) return kDefaultTimerPeriodNs;
+    const uint64_t finest = requests.begin()->first * kMillisecondNs;
+    return finest < kDefaultTimerPeriodNs ? finest : kDefaultTimerPeriodNs;
+}
+
 }  // namespace
 
 uint64_t MonotonicNanoseconds()
@@ -26,35 +35,22 @@ uint64_t MonotonicNanoseconds()
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ULL + static_cast<uint64_t>(now.tv_nsec);
 }
 
-uint64_t TimerPeriodNs()
+uint64_t LastTick()
 {
-    const auto& requests = Requests();
-    if (requests.empty()) return kDefaultTimerPeriodNs;
-    const uint64_t finest = requests.begin()->first * kMillisecondNs;
-    return finest < kDefaultTimerPeriodNs ? finest : kDefaultTimerPeriodNs;
-}
-
-uint64_t TickAtOrBefore(uint64_t t)
-{
-    const uint64_t period = TimerPeriodNs();
-    return t / period * period;
-}
-
-uint64_t TickAtOrAfter(uint64_t t)
-{
-    const uint64_t period = TimerPeriodNs();
-    return (t + period - 1) / period * period;
+    const uint64_t period = PeriodNs();
+    return MonotonicNanoseconds() / period * period;
 }
 
 void SleepUntilTick(uint64_t t)
 {
-    const uint64_t tick = TickAtOrAfter(t);
+    const uint64_t period = PeriodNs();
+    const uint64_t tick = (t + period - 1) / period * period;
     const timespec until{static_cast<time_t>(tick / 1000000000ULL), static_cast<long>(tick % 1000000000ULL)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 
-// Windows offers periods from 1 ms up to a second (timeGetDevCaps); one at
+// Windows offers periods from 1 ms to 1,000,000 ms (timeGetDevCaps); one at
 // or above the default period leaves the timer as it is.
 bool BeginTimerPeriod(UINT n)
 {

@@ -1,9 +1,12 @@
 // The one system timer of the stand-in, kept as Windows keeps it: it ticks
 // every 15.625 ms, or every n ms while the process has asked for a finer
 // period with timeBeginPeriod(n) (each request counts until its
-// timeEndPeriod). Sleep ends at a tick, and a window timer comes due at a
-// tick; GetTickCount counts the default period's ticks whatever the period.
-// Ticks fall on multiples of the period on the monotonic clock.
+// timeEndPeriod). Ticks fall on multiples of the period on the monotonic
+// clock. The system knows the time as of the last tick: a sleep or a
+// window timer of n ms counts from there and ends at the first tick at or
+// after it, so a wait shorter than a period ends at the next tick (as
+// Windows documents, Sleep may then last less than it was asked).
+// GetTickCount counts the default period's ticks whatever the period.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +19,8 @@ uint64_t MonotonicNanoseconds();
 
 constexpr uint64_t kDefaultTimerPeriodNs = 15625000;
 
-// The period in force now.
-uint64_t TimerPeriodNs();
-
-// The first tick at or after t, and the last tick at or before t
-// (monotonic nanoseconds, in the period in force now).
-uint64_t TickAtOrAfter(uint64_t t);
-uint64_t TickAtOrBefore(uint64_t t);
+// The time of the last tick, at or before now (monotonic nanoseconds).
+uint64_t LastTick();
 
 // Blocks in the kernel until the first tick at or after t.
 void SleepUntilTick(uint64_t t);

@@ -1,7 +1,7 @@
-// Time and sleeping on the system timer. Sleep blocks in the kernel until
-// the timer's first tick at or after the time asked for, as on Windows, so
-// Sleep(1) lasts a whole period (15.625 ms) unless a finer one is in force.
-// It never spins.
+// Time and sleeping on the system timer (system_timer.h). Sleep blocks in
+// the kernel until the first tick at or after the time asked for, counted
+// from the last tick, so Sleep(1) lasts until the next tick: up to 15.625 ms
+// unless a finer period is in force. It never spins.
 #include <sched.h>
 #include <time.h>
 
@@ -22,7 +22,7 @@ void Sleep(DWORD dwMilliseconds)
             nanosleep(&day, nullptr);
         }
     }
-    standin::SleepUntilTick(MonotonicNanoseconds() + uint64_t(dwMilliseconds) * 1000000ULL);
+    standin::SleepUntilTick(standin::LastTick() + uint64_t(dwMilliseconds) * 1000000ULL);
 }
 
 // Milliseconds at the last tick of the default period: the count moves in

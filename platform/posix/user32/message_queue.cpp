@@ -45,7 +45,7 @@ bool IsKeyMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_
 
 DWORD Now() { return GetTickCount(); }
 
-void WaitForNextTick() { standin::SleepUntilTick(standin::MonotonicNanoseconds() + 1); }
+void WaitForNextTick() { standin::SleepUntilTick(standin::LastTick() + 1); }
 
 void PostInput(const MSG& msg)
 {

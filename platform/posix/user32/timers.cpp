@@ -1,8 +1,9 @@
 // Timers: SetTimer and KillTimer, and the WM_TIMER that PeekMessageW makes
 // when the queue is otherwise empty. A timer that came due several times
-// while nobody looked gives one WM_TIMER, as on Windows. A timer comes due
-// at the system timer's first tick after its time has passed, so it fires
-// no more often than the timer ticks (64 times a second by default).
+// while nobody looked gives one WM_TIMER, as on Windows. A timer's time is
+// counted on the system timer, from its last tick, and is there from the
+// first tick at or after it: a timer fires no more often than the system
+// timer ticks (64 times a second by default).
 #include <vector>
 
 #include "platform/posix/kernel32/system_timer.h"
@@ -30,7 +31,7 @@ std::vector<Timer>& Timers()
 constexpr UINT kMinimumElapse = 10;
 UINT_PTR nextThreadTimerId = 0x7FF0;
 
-uint64_t DueAfter(UINT elapse) { return standin::MonotonicNanoseconds() + uint64_t(elapse) * 1000000ULL; }
+uint64_t DueAfter(UINT elapse) { return standin::LastTick() + uint64_t(elapse) * 1000000ULL; }
 
 }  // namespace
 
@@ -44,7 +45,7 @@ void KillTimersOf(HWND hwnd)
 
 bool TakeDueTimer(HWND filter, MSG& msg, bool remove)
 {
-    const uint64_t lastTick = standin::TickAtOrBefore(standin::MonotonicNanoseconds());
+    const uint64_t lastTick = standin::LastTick();
     Timer* best = nullptr;
     for (Timer& t : Timers()) {
         if (t.due > lastTick) continue;
