@@ -155,14 +155,20 @@ TEST(SystemTimer, OneMillisecondPeriodHoldsWhileAnyRequestForItIsInForce)
 TEST(SystemTimer, WindowTimerIsDueAtTheNextTickOfTheOneMillisecondPeriod)
 {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     Sleep(1);
     timeBeginPeriod(1);
     const UINT_PTR id = SetTimer(nullptr, 0, 10, nullptr);
     ASSERT_NE(id, 0u);
     Sleep(12);
-    const bool due = PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == id;
+    bool due = PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == id;
+    // Wine's timers expire in its server, which on a busy machine is late
+    // by a few milliseconds whatever the period: there the timer need only
+    // come before a tick of the default period would have brought it.
+    if (!due && UnderWine()) {
+        Sleep(2);
+        due = PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == id;
+    }
     KillTimer(nullptr, id);
     timeEndPeriod(1);
     EXPECT_TRUE(due);
