@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # What the program costs while it sits idle in its main window, where its
-# modal loop looks for a message and sleeps 1 ms when there is none.
+# modal loop looks for a message and sleeps 1 ms when there is none, and
+# while a run is held paused, where the fill's pump does the same.
 #
 #   bench/idle_cost.sh [--home posix|windows|both] [--seconds S] [--rounds R]
 #
 # For each program below, R times (default 3): start it, let it settle,
 # then take the CPU time it uses in S seconds (default 10; all its threads,
 # from /proc), as a share of one core. Target: the program idle in its
-# window under 2 %.
+# window, and with a run held paused, under 0.5 %.
 #   POSIX Sleep(1) alone     a process doing nothing but Sleep(1): the floor
 #                            of any 1 ms poll on this machine
 #   POSIX headless window    the main window with the headless front-end,
 #                            which draws nothing and reads no input: the
 #                            modal loop alone (build/posix/bench/idle_window)
+#   POSIX paused run         the same with a run held paused: the fill's
+#                            pump alone (idle_window --paused)
 #   POSIX terminal window    build/posix/colmatron in a tmux pane of 80 x 25
 #                            (the tmux server's share beside it)
 #   Windows Sleep(1) alone   the same floor under Wine
@@ -20,6 +23,7 @@
 #                            with the shares of the wineserver, of Wine's
 #                            other processes of the prefix (explorer.exe and
 #                            the services) and of Xvfb beside it
+#   Windows paused run       idle_window.exe --paused under Wine
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
@@ -86,6 +90,11 @@ start_posix_headless() {
   program=$!
   sleep 2
 }
+start_posix_paused() {
+  "$bench_root/build/posix/bench/idle_window" --paused >/dev/null </dev/null &
+  program=$!
+  sleep 2
+}
 start_posix_terminal() { bench_start_terminal_program; }
 start_windows_sleeps() {
   (cd "$bench_root/build/windows/bench" && exec "$WINE_LOADER_CMD" ./idle_window.exe --sleeps) >/dev/null 2>&1 &
@@ -93,6 +102,11 @@ start_windows_sleeps() {
   sleep 3
 }
 start_windows_window() { bench_start_windows_program; }
+start_windows_paused() {
+  (cd "$bench_root/build/windows/bench" && exec "$WINE_LOADER_CMD" ./idle_window.exe --paused) >/dev/null 2>&1 &
+  program=$!
+  sleep 3
+}
 
 # rounds LABEL START [NAME PIDS_COMMAND]...: R measurements of one program,
 # and the median into the summary.
@@ -124,15 +138,17 @@ for h in $homes; do
     rounds "POSIX Sleep(1) alone" start_posix_sleeps
     rounds "POSIX headless window" start_posix_headless
     rounds "POSIX terminal window" start_posix_terminal "tmux-server tmux_server"
+    rounds "POSIX paused run" start_posix_paused
   else
     bench_wine_start
     echo "(Windows: $("$WINE_LOADER_CMD" --version), Xvfb on $DISPLAY)"
     rounds "Windows Sleep(1) alone" start_windows_sleeps "wineserver wineserver_pid"
     rounds "Windows window (Wine)" start_windows_window "wineserver wineserver_pid" \
       "other-Wine-processes wine_others_list" "Xvfb xvfb_pid"
+    rounds "Windows paused run (Wine)" start_windows_paused "wineserver wineserver_pid"
     bench_wine_stop
   fi
 done
 echo
 for line in "${summary[@]}"; do echo "median $line of one core (the program alone)"; done
-echo "target: the program idle in its window under 2 % of one core"
+echo "target: the program idle in its window, and with a run held paused, under 0.5 % of one core"

@@ -6,6 +6,7 @@
 #include "fill/chunk_writer.h"
 #include "fill/return_to_idle.h"
 #include "fill/run_state.h"
+#include "fill/timer_period.h"
 
 namespace {
 
@@ -64,15 +65,21 @@ void SetProgress(HWND window, LONGLONG done, LONGLONG count)
 }
 
 // Step out of a pause and leave before the next chunk when Stop came or the
-// window is gone (no Stop or Pause can reach a destroyed window).
-bool PumpUntilReady(HWND window)
+// window is gone (no Stop or Pause can reach a destroyed window). A paused
+// run only waits for a button, so it gives the fine timer period back and
+// waits on the default one, as the idle window does; it asks for it again
+// when it goes on writing.
+bool PumpUntilReady(HWND window, FinePeriod& period)
 {
     do {
         PumpOneMessage();
         if (!IsWindow(window)) return false;
         if (runState.stop == 1) runState.paused = 0;
+        if (runState.paused != 0) ReleaseFinePeriod(period);
     } while (runState.paused != 0);
-    return runState.stop == 0;
+    if (runState.stop != 0) return false;
+    HoldFinePeriod(period);
+    return true;
 }
 
 }  // namespace
@@ -93,8 +100,8 @@ void PumpOneMessage()
 
 void RunFill(HWND window)
 {
-    // Sleep(1) is about a millisecond only with a fine system timer.
-    timeBeginPeriod(1);
+    FinePeriod period = {};
+    HoldFinePeriod(period);
     runState.chunksWritten = 0;
     runState.chunksNotWritten = 0;
     runState.diskFull = false;
@@ -109,7 +116,7 @@ void RunFill(HWND window)
     } else {
         RemoveEarlierFile(path);
         for (LONGLONG i = 1; i <= count; ++i) {
-            if (!PumpUntilReady(window)) break;
+            if (!PumpUntilReady(window, period)) break;
             const ChunkResult result = WriteChunk();
             if (result == ChunkResult::Written) ++runState.chunksWritten;
             else ++runState.chunksNotWritten;
@@ -121,5 +128,5 @@ void RunFill(HWND window)
         }
     }
     ReturnToIdle(window, ClockLabel::Keep);
-    timeEndPeriod(1);
+    ReleaseFinePeriod(period);
 }

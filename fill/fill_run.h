@@ -3,7 +3,8 @@
 // writes capacityGiB × CHUNKS_PER_GIB chunks, and returns the window to its
 // idle state. Before every chunk, and all through a pause, it lets the
 // window handle one message, so Stop, Pause and the clock act between two
-// chunks.
+// chunks. It holds the system timer's 1 ms period while it writes, not
+// while it is paused (fill/timer_period.h).
 //
 // The run ends early after Stop, when the window is gone, and after a chunk
 // that found the disk full. runState.chunksWritten and chunksNotWritten say
@@ -16,6 +17,7 @@
 
 void RunFill(HWND window);
 
-// Takes and dispatches at most one pending message, or sleeps 1 ms when
-// there is none.
+// Takes and dispatches at most one pending message, or sleeps (Sleep(1))
+// when there is none: about 1 ms while the run holds the fine timer period,
+// a tick of the system timer (15.6 ms) while it is paused or no run holds it.
 void PumpOneMessage();

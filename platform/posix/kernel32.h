@@ -124,6 +124,24 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName);
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 BOOL FreeLibrary(HMODULE hLibModule);
 [[noreturn]] void ExitProcess(UINT uExitCode);
+HANDLE GetCurrentProcess();
+
+// Process information: the power throttling state only. Windows has these
+// calls from Windows 8 on, so a program that runs on older systems looks
+// them up at run time (GetProcAddress on KERNEL32) rather than calling them.
+typedef enum _PROCESS_INFORMATION_CLASS { ProcessPowerThrottling = 4 } PROCESS_INFORMATION_CLASS;
+typedef struct _PROCESS_POWER_THROTTLING_STATE {
+    ULONG Version;
+    ULONG ControlMask;
+    ULONG StateMask;
+} PROCESS_POWER_THROTTLING_STATE, *PPROCESS_POWER_THROTTLING_STATE;
+#define PROCESS_POWER_THROTTLING_CURRENT_VERSION 1
+#define PROCESS_POWER_THROTTLING_EXECUTION_SPEED 0x1
+#define PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION 0x4
+BOOL SetProcessInformation(HANDLE hProcess, PROCESS_INFORMATION_CLASS ProcessInformationClass,
+                           LPVOID ProcessInformation, DWORD ProcessInformationSize);
+BOOL GetProcessInformation(HANDLE hProcess, PROCESS_INFORMATION_CLASS ProcessInformationClass,
+                           LPVOID ProcessInformation, DWORD ProcessInformationSize);
 
 typedef struct _OSVERSIONINFOA {
     DWORD dwOSVersionInfoSize;

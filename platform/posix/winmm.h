@@ -1,5 +1,5 @@
-// WINMM of the stand-in: the system timer resolution. POSIX sleeps are
-// already about as fine as asked, so these only keep count.
+// WINMM of the stand-in: the period of the system timer, which Sleep and
+// window timers follow (platform/posix/kernel32/system_timer.h).
 #pragma once
 
 #include "platform/posix/win32_types.h"

@@ -223,19 +223,19 @@ POINT CentreOnScreen(HWND hwnd)
 void Settle()
 {
     // Input reaches the queue on its own time under Wine; the queue must stay
-    // empty for a while before everything sent is known to be handled.
+    // empty for a while (30 ms, however many sleeps of the system timer
+    // that takes) before everything sent is known to be handled.
     // A queue that never falls quiet (Wine now and then keeps one busy for
     // seconds after a window first gets the mouse) is left after a while:
     // what the test sent has been taken by then, and the test's own checks
     // say whether it did what it should.
-    constexpr int kQuietPolls = 30;
+    constexpr DWORD kQuietMs = 30;
     constexpr DWORD kLongest = 3000;
     const DWORD start = GetTickCount();
-    for (int quiet = 0; quiet < kQuietPolls && GetTickCount() - start < kLongest;) {
+    for (DWORD quietSince = start; GetTickCount() - quietSince < kQuietMs && GetTickCount() - start < kLongest;) {
         if (HandleOneMessage()) {
-            quiet = 0;
+            quietSince = GetTickCount();
         } else {
-            ++quiet;
             Sleep(1);
         }
     }

@@ -52,8 +52,11 @@ struct Script {
     LONGLONG attemptedWhenPaused = -1;  // chunks tried when the pause began, and when it ended
     LONGLONG attemptedWhenPauseEnded = -1;
     bool targetExistedWhilePaused = false;
-    bool timerPeriodSeen = false;       // a CheckTimerPeriod act ran
-    MMRESULT endingRunsPeriod = 0;      // what timeEndPeriod(1) answered there
+    bool checkWhenPaused = false;       // a CheckTimerPeriod act as the pause begins
+    // At each CheckTimerPeriod act: what timeEndPeriod(1) answered, and the
+    // power throttling state where it can be read.
+    std::vector<MMRESULT> periodChecks;
+    std::vector<PROCESS_POWER_THROTTLING_STATE> throttlingSeen;
 };
 
 Script script;
@@ -61,6 +64,30 @@ fs::path targetOnDisk;  // the file the run is about, as the host library names 
 WNDPROC barProc = nullptr;
 
 LONGLONG ChunksAttempted() { return (runState.writePosition - 1) / CHUNK_SIZE; }
+
+// The process's power throttling calls, where the system has them (Windows
+// 8 and later has SetProcessInformation; reading this class back needs
+// Windows 11).
+typedef BOOL(WINAPI* ProcessInformationCall)(HANDLE, PROCESS_INFORMATION_CLASS, LPVOID, DWORD);
+ProcessInformationCall Kernel32Call(const char* name)
+{
+    return reinterpret_cast<ProcessInformationCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"KERNEL32.DLL"), name)));
+}
+
+bool ReadThrottling(PROCESS_POWER_THROTTLING_STATE& state)
+{
+    const ProcessInformationCall get = Kernel32Call("GetProcessInformation");
+    state = {PROCESS_POWER_THROTTLING_CURRENT_VERSION, 0, 0};
+    return get && get(GetCurrentProcess(), ProcessPowerThrottling, &state, sizeof state);
+}
+
+bool WriteThrottling(ULONG control, ULONG state)
+{
+    const ProcessInformationCall set = Kernel32Call("SetProcessInformation");
+    PROCESS_POWER_THROTTLING_STATE wanted = {PROCESS_POWER_THROTTLING_CURRENT_VERSION, control, state};
+    return set && set(GetCurrentProcess(), ProcessPowerThrottling, &wanted, sizeof wanted);
+}
 
 LRESULT CALLBACK BarSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -80,18 +107,22 @@ INT_PTR CALLBACK TestMainDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
         if (runState.paused) {
             script.attemptedWhenPaused = ChunksAttempted();
             SetTimer(hwnd, kPauseTimer, 30, nullptr);
+            if (script.checkWhenPaused) PostMessageW(hwnd, WM_TEST_CHECK_TIMER_PERIOD, 0, 0);
         }
         return TRUE;
     case WM_TEST_STOP:
         ReturnToIdle(hwnd, ClockLabel::Reset);  // what the real window's Stop does
         return TRUE;
-    case WM_TEST_CHECK_TIMER_PERIOD:
+    case WM_TEST_CHECK_TIMER_PERIOD: {
         // Ending the run's period is the only way to see it; it is asked
         // for again at once.
-        script.timerPeriodSeen = true;
-        script.endingRunsPeriod = timeEndPeriod(1);
-        if (script.endingRunsPeriod == TIMERR_NOERROR) timeBeginPeriod(1);
+        const MMRESULT ended = timeEndPeriod(1);
+        if (ended == TIMERR_NOERROR) timeBeginPeriod(1);
+        script.periodChecks.push_back(ended);
+        PROCESS_POWER_THROTTLING_STATE state;
+        if (ReadThrottling(state)) script.throttlingSeen.push_back(state);
         return TRUE;
+    }
     case WM_CLOSE:
         // The system close command ends the real window; here the close
         // itself does, as a plain window's would.
@@ -460,27 +491,32 @@ TEST(FillRun, ClosingTheWindowEndsTheRunRunningOrPaused)
 
 // Sleep(1) lasts about a millisecond on Windows only while a finer timer
 // period is asked for (else about 15.6 ms, the system's tick). A run asks
-// for 1 ms when it starts and gives it back however it ends. A platform
+// for 1 ms when it starts, gives it back while it is paused (the wait
+// rests as the idle window does) and for good however it ends. A platform
 // that keeps count of the requests refuses to end a period nobody asked
-// for, and that shows the count: one period inside a run, none after it.
-TEST(FillRun, AsksForAOneMillisecondTimerWhileItRunsAndGivesItBackHoweverItEnds)
+// for, and that shows the count: one period while the run writes, none
+// while it is paused or after it.
+TEST(FillRun, HoldsTheOneMillisecondTimerPeriodOnlyWhileItWrites)
 {
     if (timeEndPeriod(1) == TIMERR_NOERROR) {
         timeBeginPeriod(1);  // in case it was a real request of someone else's
         GTEST_SKIP() << "this platform ends timer periods nobody asked for (as Wine does, whose Sleep(1) lasts "
                         "about 1 ms with or without one), so a run's request cannot be seen";
     }
-    enum class End { AllChunks, Stop, Closed, ClosedWhilePaused, NoChunks, NoSafeTarget };
+    enum class End { AllChunks, Stop, Closed, ClosedWhilePaused, Resumed, NoChunks, NoSafeTarget };
+    constexpr MMRESULT held = TIMERR_NOERROR, none = TIMERR_NOCANDO;
     const struct {
         const char* how;
         End end;
+        std::vector<MMRESULT> checks;  // after chunk 1, as a pause begins, after a resumed chunk
     } cases[] = {
-        {"every chunk counted (a folder of the name: nothing written)", End::AllChunks},
-        {"Stop", End::Stop},
-        {"the window closed", End::Closed},
-        {"the window closed while paused", End::ClosedWhilePaused},
-        {"capacity 0: no chunk, no pump", End::NoChunks},
-        {"no safe target: no chunk, no pump", End::NoSafeTarget},
+        {"every chunk counted (a folder of the name: nothing written)", End::AllChunks, {held}},
+        {"Stop", End::Stop, {held}},
+        {"the window closed", End::Closed, {held}},
+        {"the window closed while paused", End::ClosedWhilePaused, {held, none}},
+        {"paused, then resumed and stopped", End::Resumed, {held, none, held}},
+        {"capacity 0: no chunk, no pump", End::NoChunks, {}},
+        {"no safe target: no chunk, no pump", End::NoSafeTarget, {}},
     };
     WCHAR module[1024];
     const DWORD length = GetModuleFileNameW(nullptr, module, 1024);
@@ -496,20 +532,62 @@ TEST(FillRun, AsksForAOneMillisecondTimerWhileItRunsAndGivesItBackHoweverItEnds)
         case End::Closed: script.afterChunk[2] = Act::Close; break;
         case End::ClosedWhilePaused:
             script.afterChunk[2] = Act::Pause;
+            script.checkWhenPaused = true;
             script.whenPauseEnds = Act::Close;
+            break;
+        case End::Resumed:
+            script.afterChunk[2] = Act::Pause;
+            script.checkWhenPaused = true;
+            script.whenPauseEnds = Act::Pause;
+            script.afterChunk[3] = Act::CheckTimerPeriod;
+            script.afterChunk[4] = Act::Stop;
             break;
         case End::NoChunks: runState.capacityGiB = 0; break;
         case End::NoSafeTarget: break;
         }
         run.Run();
 
-        const bool pumped = c.end != End::NoChunks && c.end != End::NoSafeTarget;
-        EXPECT_EQ(script.timerPeriodSeen, pumped);
-        if (pumped) {
-            EXPECT_EQ(script.endingRunsPeriod, MMRESULT(TIMERR_NOERROR)) << "the run had asked for 1 ms";
-        }
+        EXPECT_EQ(script.periodChecks, c.checks) << "0: the run held 1 ms; " << TIMERR_NOCANDO << ": it held none";
         EXPECT_EQ(timeEndPeriod(1), MMRESULT(TIMERR_NOCANDO)) << "the run gave its period back";
     }
+}
+
+// Windows 11 ignores a process's finer timer period while its window is
+// covered or hidden, unless the process takes timer-resolution throttling
+// in hand and turns it off. A run does so while it holds the period and
+// puts back whatever setting it found, the rest of it untouched.
+TEST(FillRun, OptsOutOfTimerThrottlingWhileItHoldsThePeriodAndPutsTheSettingBack)
+{
+    const ULONG speed = PROCESS_POWER_THROTTLING_EXECUTION_SPEED;
+    const ULONG timer = PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION;
+    PROCESS_POWER_THROTTLING_STATE found;
+    if (!ReadThrottling(found) || !WriteThrottling(speed, speed))
+        GTEST_SKIP() << "this system keeps no power throttling setting to read back (Windows before 11; Wine has "
+                        "no GetProcessInformation and refuses this class), so the run's opt-out does nothing here";
+    {
+        TestRun run;
+        script.afterChunk[1] = Act::CheckTimerPeriod;
+        script.afterChunk[2] = Act::Pause;
+        script.checkWhenPaused = true;
+        script.whenPauseEnds = Act::Pause;
+        script.afterChunk[3] = Act::CheckTimerPeriod;
+        script.afterChunk[4] = Act::Stop;
+        run.Run();
+
+        ASSERT_EQ(script.throttlingSeen.size(), 3u);
+        const std::pair<ULONG, ULONG> optedOut = {speed | timer, speed}, before = {speed, speed};
+        const char* when[] = {"writing", "paused", "writing again"};
+        const std::pair<ULONG, ULONG> expected[] = {optedOut, before, optedOut};
+        for (size_t i = 0; i < 3; ++i) {
+            const PROCESS_POWER_THROTTLING_STATE& seen = script.throttlingSeen[i];
+            EXPECT_EQ(std::make_pair(seen.ControlMask, seen.StateMask), expected[i]) << when[i] << " (control, state)";
+        }
+    }
+    PROCESS_POWER_THROTTLING_STATE after;
+    ASSERT_TRUE(ReadThrottling(after));
+    EXPECT_EQ(after.ControlMask, speed) << "put back after the run";
+    EXPECT_EQ(after.StateMask, speed) << "put back after the run";
+    WriteThrottling(found.ControlMask, found.StateMask);
 }
 
 // On Windows a name can also be another file's 8.3 alias: the search, the

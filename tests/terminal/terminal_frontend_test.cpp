@@ -28,6 +28,9 @@ protected:
     {
         setlocale(LC_CTYPE, "C.UTF-8");
         testNow = 0;
+        // The front-end's clock is the test's own; the 1 ms period, as a run
+        // holds it, only keeps the polls' sleeps short.
+        timeBeginPeriod(1);
         ASSERT_TRUE(terminal_.Ok());
         std::string error;
         ASSERT_TRUE(frontend_.Open(terminal_.In(), terminal_.Out(), "xterm-256color", error)) << error;
@@ -47,6 +50,7 @@ protected:
         frontend_.Shutdown();
         SetScreenSize(80, 25);
         setlocale(LC_CTYPE, "C");
+        timeEndPeriod(1);
     }
 
     // Polls as the program's loops do (a look at the queue, or a 1 ms

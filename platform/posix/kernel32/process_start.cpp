@@ -1,18 +1,10 @@
 // The process's start and end as the program sees them: the system version
-// (an NT-family answer, as Windows 7 SP1 gives it), the module handle of
-// the executable, and ExitProcess, which gives the terminal back through the
-// front-end before the process ends.
+// (an NT-family answer, as Windows 7 SP1 gives it) and ExitProcess, which
+// gives the terminal back through the front-end before the process ends.
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/posix/desktop.h"
-
-namespace {
-
-// What GetModuleHandleW(NULL) gives: the usual load address of an .exe.
-HMODULE const kExecutable = reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000));
-
-}  // namespace
 
 BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation)
 {
@@ -41,12 +33,6 @@ BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation)
         ex[6] = 1;  // VER_NT_WORKSTATION
     }
     return TRUE;
-}
-
-HMODULE GetModuleHandleW(LPCWSTR lpModuleName)
-{
-    if (!lpModuleName) return kExecutable;
-    return nullptr;
 }
 
 void ExitProcess(UINT uExitCode)

@@ -1,21 +1,14 @@
-// Monotonic time and sleeping. Sleep blocks in the kernel; it never spins.
+// Time and sleeping on the system timer (system_timer.h). Sleep blocks in
+// the kernel until the first tick at or after the time asked for, counted
+// from the last tick, so Sleep(1) lasts until the next tick: up to 15.625 ms
+// unless a finer period is in force. It never spins.
 #include <sched.h>
 #include <time.h>
 
-#include <cerrno>
-
 #include "platform/posix/kernel32.h"
+#include "platform/posix/kernel32/system_timer.h"
 
-namespace {
-
-uint64_t MonotonicNanoseconds()
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000ULL + static_cast<uint64_t>(now.tv_nsec);
-}
-
-}  // namespace
+using standin::MonotonicNanoseconds;
 
 void Sleep(DWORD dwMilliseconds)
 {
@@ -29,12 +22,16 @@ void Sleep(DWORD dwMilliseconds)
             nanosleep(&day, nullptr);
         }
     }
-    struct timespec left{static_cast<time_t>(dwMilliseconds / 1000), static_cast<long>(dwMilliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    standin::SleepUntilTick(standin::LastTick() + uint64_t(dwMilliseconds) * 1000000ULL);
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(MonotonicNanoseconds() / 1000000ULL); }
+// Milliseconds at the last tick of the default period: the count moves in
+// steps of 15 or 16, whatever period is in force.
+DWORD GetTickCount()
+{
+    const uint64_t ticks = MonotonicNanoseconds() / standin::kDefaultTimerPeriodNs;
+    return static_cast<DWORD>(ticks * standin::kDefaultTimerPeriodNs / 1000000ULL);
+}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
 {

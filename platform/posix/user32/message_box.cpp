@@ -163,7 +163,7 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
         MSG msg;
         while (IsWindow(box) && Boxes()[box].result == 0) {
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                SleepOneMillisecond();
+                WaitForNextTick();
                 continue;
             }
             if (msg.message == WM_QUIT) {

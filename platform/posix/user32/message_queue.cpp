@@ -4,10 +4,9 @@
 // before a key press still comes before it). WM_TIMER is made
 // only when nothing else is waiting. WM_QUIT is an ordinary message here:
 // only GetMessageW treats it as the end of a loop.
-#include <ctime>
-#include <chrono>
 #include <deque>
 
+#include "platform/posix/kernel32/system_timer.h"
 #include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
@@ -44,17 +43,9 @@ bool IsKeyMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_
 
 }  // namespace
 
-DWORD Now()
-{
-    using namespace std::chrono;
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+DWORD Now() { return GetTickCount(); }
 
-void SleepOneMillisecond()
-{
-    timespec t{0, 1000000};
-    nanosleep(&t, nullptr);
-}
+void WaitForNextTick() { standin::SleepUntilTick(standin::LastTick() + 1); }
 
 void PostInput(const MSG& msg)
 {
@@ -177,7 +168,7 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
 
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 {
-    while (!PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) SleepOneMillisecond();
+    while (!PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) WaitForNextTick();
     return lpMsg->message == WM_QUIT ? FALSE : TRUE;
 }
 

@@ -1,8 +1,12 @@
 // Timers: SetTimer and KillTimer, and the WM_TIMER that PeekMessageW makes
 // when the queue is otherwise empty. A timer that came due several times
-// while nobody looked gives one WM_TIMER, as on Windows.
+// while nobody looked gives one WM_TIMER, as on Windows. A timer's time is
+// counted on the system timer, from its last tick, and is there from the
+// first tick at or after it: a timer fires no more often than the system
+// timer ticks (64 times a second by default).
 #include <vector>
 
+#include "platform/posix/kernel32/system_timer.h"
 #include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
@@ -14,7 +18,7 @@ struct Timer {
     UINT_PTR id;
     UINT elapse;
     TIMERPROC proc;
-    DWORD due;
+    uint64_t due;  // monotonic nanoseconds
 };
 
 std::vector<Timer>& Timers()
@@ -27,7 +31,7 @@ std::vector<Timer>& Timers()
 constexpr UINT kMinimumElapse = 10;
 UINT_PTR nextThreadTimerId = 0x7FF0;
 
-bool Due(DWORD due, DWORD now) { return static_cast<int32_t>(now - due) >= 0; }
+uint64_t DueAfter(UINT elapse) { return standin::LastTick() + uint64_t(elapse) * 1000000ULL; }
 
 }  // namespace
 
@@ -41,12 +45,12 @@ void KillTimersOf(HWND hwnd)
 
 bool TakeDueTimer(HWND filter, MSG& msg, bool remove)
 {
-    DWORD now = Now();
+    const uint64_t lastTick = standin::LastTick();
     Timer* best = nullptr;
     for (Timer& t : Timers()) {
-        if (!Due(t.due, now)) continue;
+        if (t.due > lastTick) continue;
         if (filter && filter != t.hwnd && !(t.hwnd && IsChild(filter, t.hwnd))) continue;
-        if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
+        if (!best || t.due < best->due) best = &t;
     }
     if (!best) return false;
     msg = MSG{};
@@ -54,8 +58,8 @@ bool TakeDueTimer(HWND filter, MSG& msg, bool remove)
     msg.message = WM_TIMER;
     msg.wParam = best->id;
     msg.lParam = reinterpret_cast<LPARAM>(best->proc);
-    msg.time = now;
-    if (remove) best->due = now + best->elapse;
+    msg.time = Now();
+    if (remove) best->due = DueAfter(best->elapse);
     return true;
 }
 
@@ -89,11 +93,11 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
         if (t.hwnd == hWnd && t.id == nIDEvent) {
             t.elapse = uElapse;
             t.proc = lpTimerFunc;
-            t.due = Now() + uElapse;
+            t.due = DueAfter(uElapse);
             return hWnd ? (nIDEvent ? nIDEvent : 1) : nIDEvent;
         }
     }
-    timers.push_back({hWnd, nIDEvent, uElapse, lpTimerFunc, Now() + uElapse});
+    timers.push_back({hWnd, nIDEvent, uElapse, lpTimerFunc, DueAfter(uElapse)});
     return hWnd ? (nIDEvent ? nIDEvent : 1) : nIDEvent;
 }
 

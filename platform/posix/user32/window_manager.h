@@ -75,9 +75,11 @@ bool SameText(const std::wstring& a, LPCWSTR b);  // case-insensitive, as class 
 
 // ---- queue (message_queue.cpp)
 void DropMessagesFor(HWND hwnd);
-DWORD Now();  // milliseconds of a steady clock, the time of messages and timers
+DWORD Now();  // GetTickCount: the time of messages
 void PostInput(const MSG& msg);
-void SleepOneMillisecond();
+// Where Windows would block until a message comes: the stand-in cannot wake
+// on input, so it looks again at the system timer's next tick.
+void WaitForNextTick();
 
 // ---- timers (timers.cpp)
 void KillTimersOf(HWND hwnd);

@@ -1,22 +1,15 @@
-// WINMM's timer resolution requests. POSIX sleeps are already about as fine
-// as a program can ask for, so a request only counts.
+// WINMM's timer resolution requests: they set the period of the stand-in's
+// one system timer, which Sleep and window timers follow.
+#include "platform/posix/kernel32/system_timer.h"
 #include "platform/win32.h"
-
-namespace {
-int periodRequests = 0;
-}
 
 MMRESULT timeBeginPeriod(UINT uPeriod)
 {
-    if (uPeriod < 1) return TIMERR_NOCANDO;
-    ++periodRequests;
-    return TIMERR_NOERROR;
+    return standin::BeginTimerPeriod(uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
 // Ending a period that was never begun fails, as on Windows.
 MMRESULT timeEndPeriod(UINT uPeriod)
 {
-    if (uPeriod < 1 || periodRequests == 0) return TIMERR_NOCANDO;
-    --periodRequests;
-    return TIMERR_NOERROR;
+    return standin::EndTimerPeriod(uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
