@@ -17,7 +17,6 @@
 
 #include "app/control_ids.h"
 #include "app/program_main.h"
-#include "fill/run_state.h"
 #include "platform/win32.h"
 
 namespace {
