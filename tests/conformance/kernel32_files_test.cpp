@@ -46,6 +46,13 @@ HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD dispositi
     return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+void MakeEmptyFile(const ScratchFile& file)
+{
+    HANDLE h = Open(file.path, GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+}
+
 TEST(Kernel32Files, WriteSeekReadRoundTripAndHandleLifetime)
 {
     ScratchFile file;
@@ -141,9 +148,7 @@ TEST(Kernel32Files, MissingFilesAndFoldersGiveTheirOwnErrors)
 TEST(Kernel32Files, ReadOnlyFileRefusesWriteAndDeleteUntilReset)
 {
     ScratchFile file;
-    HANDLE h = Open(file.path, GENERIC_WRITE, 0, CREATE_NEW);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    CloseHandle(h);
+    MakeEmptyFile(file);
 
     ASSERT_TRUE(SetFileAttributesW(file.path.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(GetFileAttributesW(file.path.c_str()) & FILE_ATTRIBUTE_READONLY);
@@ -314,9 +319,7 @@ TEST(Kernel32Files, FullPathResolvesDotsAndTrailingSpacesAsThePlatformDoes)
 TEST(Kernel32Files, HandleSaysWhereItLeadsAndDeletesThroughItself)
 {
     ScratchFile file;
-    HANDLE h = Open(file.path, GENERIC_WRITE, 0, CREATE_NEW);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    CloseHandle(h);
+    MakeEmptyFile(file);
     ASSERT_TRUE(SetFileAttributesW(file.path.c_str(), FILE_ATTRIBUTE_READONLY));
 
     const std::wstring folderPath = BesideExecutable("");
