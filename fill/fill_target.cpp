@@ -124,8 +124,9 @@ HANDLE OpenFillerFile()
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (file == INVALID_HANDLE_VALUE) return file;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!LeadsToTarget(file) || !GetFileInformationByHandle(file, &info) || info.nNumberOfLinks != 1) {
+    FILE_STANDARD_INFO info;
+    if (!LeadsToTarget(file) || !GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) ||
+        info.NumberOfLinks != 1) {
         CloseHandle(file);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;

@@ -341,10 +341,10 @@ TEST(Kernel32Files, HandleSaysWhereItLeadsAndDeletesThroughItself)
     n = GetFinalPathNameByHandleW(entry, where, 1024, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     EXPECT_EQ(std::wstring(where, n), folderFinal + L"\\" + std::wstring(file.name.begin(), file.name.end()));
     EXPECT_EQ(GetFinalPathNameByHandleW(entry, where, n, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS), n + 1);
-    BY_HANDLE_FILE_INFORMATION info;
-    ASSERT_TRUE(GetFileInformationByHandle(entry, &info));
-    EXPECT_EQ(info.nNumberOfLinks, 1u);
-    EXPECT_TRUE(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    FILE_STANDARD_INFO info;
+    ASSERT_TRUE(GetFileInformationByHandleEx(entry, FileStandardInfo, &info, sizeof info));
+    EXPECT_EQ(info.NumberOfLinks, 1u);
+    EXPECT_EQ(info.Directory, 0);
 
     FILE_DISPOSITION_INFO dispose = {TRUE};
     EXPECT_FALSE(SetFileInformationByHandle(entry, FileDispositionInfo, &dispose, sizeof dispose));

@@ -275,29 +275,27 @@ namespace {
 
 }  // namespace
 
-BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation)
+BOOL GetFileInformationByHandleEx(HANDLE hFile, FILE_INFO_BY_HANDLE_CLASS FileInformationClass, LPVOID lpFileInformation,
+                                  DWORD dwBufferSize)
 {
     const int fd = OpenFd(hFile);
     if (fd < 0) return FALSE;
+    if (FileInformationClass != FileStandardInfo || dwBufferSize < sizeof(FILE_STANDARD_INFO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     struct stat st;
-    std::string path;
-    if (fstat(fd, &st) != 0 || !PathOfFd(fd, path)) {
+    if (fstat(fd, &st) != 0) {
         SetLastErrorFromErrno(errno);
         return FALSE;
     }
-    BY_HANDLE_FILE_INFORMATION info = {};
-    info.dwFileAttributes = AttributesOfEntry(AT_FDCWD, path.c_str(), st);
-    info.ftCreationTime = FileTimeOf(st.st_mtim);
-    info.ftLastAccessTime = FileTimeOf(st.st_atim);
-    info.ftLastWriteTime = FileTimeOf(st.st_mtim);
-    info.dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
-    const uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
-    info.nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    info.nFileSizeLow = static_cast<DWORD>(size);
-    info.nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
-    info.nFileIndexHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_ino) >> 32);
-    info.nFileIndexLow = static_cast<DWORD>(st.st_ino);
-    *lpFileInformation = info;
+    FILE_STANDARD_INFO info = {};
+    const LONGLONG size = S_ISDIR(st.st_mode) ? 0 : static_cast<LONGLONG>(st.st_size);
+    info.AllocationSize.QuadPart = static_cast<LONGLONG>(st.st_blocks) * 512;
+    info.EndOfFile.QuadPart = size;
+    info.NumberOfLinks = static_cast<DWORD>(st.st_nlink);
+    info.Directory = S_ISDIR(st.st_mode) ? 1 : 0;
+    *static_cast<FILE_STANDARD_INFO*>(lpFileInformation) = info;
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

@@ -44,6 +44,13 @@ bool Matches(std::u16string_view pattern, std::u16string_view name)
     return p == pattern.size();
 }
 
+FILETIME FileTimeOf(const struct timespec& t)
+{
+    // FILETIME counts 100 ns steps from 1601-01-01.
+    const uint64_t ticks = (static_cast<uint64_t>(t.tv_sec) + 11644473600ULL) * 10000000ULL + t.tv_nsec / 100;
+    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
 bool FillEntry(int dirfd, const char* name, const std::u16string& wideName, WIN32_FIND_DATAW& data)
 {
     struct stat st;

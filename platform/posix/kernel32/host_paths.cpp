@@ -122,9 +122,3 @@ bool DeleteOpenedEntry(int fd)
     }
     return true;
 }
-
-FILETIME FileTimeOf(const struct timespec& t)
-{
-    const uint64_t ticks = (static_cast<uint64_t>(t.tv_sec) + 11644473600ULL) * 10000000ULL + t.tv_nsec / 100;
-    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}

@@ -50,6 +50,3 @@ bool PathOfFd(int fd, std::string& path);
 // while it still is the entry fd holds, so nothing put there since goes.
 // Sets the last error and returns false when it deletes nothing.
 bool DeleteOpenedEntry(int fd);
-
-// A host time as a FILETIME: 100 ns steps from 1601-01-01.
-FILETIME FileTimeOf(const struct timespec& t);
