@@ -39,7 +39,8 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 root=$base
 if [ "$where" = exfat ]; then
-  truncate -s 64M "$base/exfat.img" && mkfs.exfat "$base/exfat.img" >/dev/null || exit 1
+  # Room for the probe and some 40 MiB: the cases need 3 MiB each.
+  truncate -s $(($(stat -c %s "$probe") / chunk + 48))M "$base/exfat.img" && mkfs.exfat "$base/exfat.img" >/dev/null || exit 1
   loop=$(losetup -f --show "$base/exfat.img") || { echo "SKIP: no loop device here"; exit 77; }
   mkdir "$base/disk"
   mount.exfat-fuse "$loop" "$base/disk" >/dev/null 2>&1 || { echo "SKIP: cannot mount exFAT through FUSE here"; exit 77; }
@@ -163,6 +164,7 @@ for c in "${cases[@]}"; do
   popd >/dev/null || exit 1
   if [ -n "$skip" ]; then
     echo "$c: skipped on $home/$where: $skip"
+    rm -rf "$case_dir"
     continue
   fi
   before=$(snapshot "$case_dir")
