@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/control_ids.h"
 #include "app/main_window_events.h"
 #include "fill/fill_run.h"
 #include "fill/run_state.h"
