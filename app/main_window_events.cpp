@@ -67,13 +67,8 @@ std::string SelectedCapacityText(HWND hwnd)
 // whose window is gone, says nothing.
 void ReportUnwrittenChunks(HWND hwnd)
 {
-    if (runState.chunksNotWritten == 0 || !IsWindow(hwnd)) return;
-    const long long asked = static_cast<long long>(runState.capacityGiB) * CHUNKS_PER_GIB;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s: escritos %lld de %lld MiB.",
-                  runState.diskFull ? "Disco lleno" : "No se pudo escribir todo el fichero",
-                  static_cast<long long>(runState.chunksWritten), asked);
-    ShowNotice(text, MB_OK | MB_ICONWARNING);
+    const std::string text = RunReportText();
+    if (!text.empty() && IsWindow(hwnd)) ShowNotice(text, MB_OK | MB_ICONWARNING);
 }
 
 // A disabled button loses the focus and nothing gets it, which would leave
@@ -118,6 +113,17 @@ void Command(HWND hwnd, WORD id, WORD code)
 }
 
 }  // namespace
+
+std::string RunReportText()
+{
+    if (runState.chunksNotWritten == 0) return std::string();
+    const long long asked = static_cast<long long>(runState.capacityGiB) * CHUNKS_PER_GIB;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s: escritos %lld de %lld MiB.",
+                  runState.diskFull ? "Disco lleno" : "No se pudo escribir todo el fichero",
+                  static_cast<long long>(runState.chunksWritten), asked);
+    return text;
+}
 
 LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {

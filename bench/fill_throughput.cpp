@@ -55,6 +55,7 @@
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "display/capacity_texts.h"
+#include "fill/fill_target.h"
 #include "fill/run_state.h"
 #include "platform/win32.h"
 
@@ -327,6 +328,13 @@ void CALLBACK MeasureCalls(HWND, UINT, UINT_PTR timer, DWORD)
     std::printf(" open_type_close=%.2f", Microseconds([&](int) {
         HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &security, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        GetFileType(file);
+        CloseHandle(file);
+    }));
+    // The same with the run's checks of where the handle leads.
+    ChooseTarget();
+    std::printf(" checked_open_type_close=%.2f", Microseconds([](int) {
+        HANDLE file = OpenFillerFile();
         GetFileType(file);
         CloseHandle(file);
     }));

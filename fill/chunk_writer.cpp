@@ -4,29 +4,38 @@
 #include <memory>
 #include <string>
 
+#include "fill/fill_target.h"
 #include "fill/run_state.h"
 
 namespace {
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
-// Cuts a part of a chunk off the file's end again. When the file went on
-// past the part (an earlier, longer file), the part only overwrote bytes
-// there, and it stays.
-void CutPartialChunk(HANDLE file, LARGE_INTEGER offset, DWORD written)
+// The file's length, or -1 when it cannot be read.
+LONGLONG EndOf(HANDLE file)
 {
     LARGE_INTEGER end;
-    LARGE_INTEGER none = {};
-    if (!SetFilePointerEx(file, none, &end, FILE_END) || end.QuadPart != offset.QuadPart + written) return;
-    if (SetFilePointerEx(file, offset, nullptr, FILE_BEGIN)) SetEndOfFile(file);  // a failure leaves the part
+    const LARGE_INTEGER none = {};
+    return SetFilePointerEx(file, none, &end, FILE_END) ? end.QuadPart : -1;
+}
+
+// Gives the file back the length it had before a chunk that did not go in
+// whole. A file system may take part of a chunk, or grow the file up to a
+// far chunk's offset (one without sparse files fills the gap) and then run
+// out of room; either way the file keeps only whole chunks. Bytes the chunk
+// wrote over, inside an earlier longer file, stay.
+void CutBackTo(HANDLE file, LONGLONG length)
+{
+    if (length < 0 || EndOf(file) <= length) return;
+    LARGE_INTEGER at;
+    at.QuadPart = length;
+    if (SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) SetEndOfFile(file);  // a failure leaves the part
 }
 
 // A disk that cannot take the whole chunk may still take a part of it:
 // Wine then reports a short success, POSIX a failure after some bytes.
-// Asking for the rest gives the reason, and the part is cut off again, so
-// the file holds whole chunks and a chunk not written leaves its range as
-// it was.
-ChunkResult WriteAt(HANDLE file, const BYTE* buffer)
+// Asking for the rest gives the reason.
+ChunkResult WriteAt(HANDLE file, const BYTE* buffer, LONGLONG lengthBefore)
 {
     if (GetFileType(file) != FILE_TYPE_DISK) return ChunkResult::NotWritten;
     LARGE_INTEGER offset;
@@ -42,7 +51,7 @@ ChunkResult WriteAt(HANDLE file, const BYTE* buffer)
     }
     if (ok && written == size) return ChunkResult::Written;
     const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-    if (written > 0) CutPartialChunk(file, offset, written);
+    CutBackTo(file, lengthBefore);
     return IsDiskFull(error) ? ChunkResult::DiskFull : ChunkResult::NotWritten;
 }
 
@@ -61,18 +70,24 @@ ChunkResult WriteChunk()
     if (buffer) buffer.get()[CHUNK_SIZE - 1] = static_cast<BYTE>(value);
 
     ChunkResult result = ChunkResult::NotWritten;
-    const std::wstring path = TargetPath();
-    if (!path.empty()) {
-        SECURITY_ATTRIBUTES security = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &security, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!runState.target.empty()) {
+        HANDLE file = OpenFillerFile();
         if (file == INVALID_HANDLE_VALUE) {
             if (IsDiskFull(GetLastError())) result = ChunkResult::DiskFull;
         } else {
-            if (buffer) result = WriteAt(file, buffer.get());
-            // Some filesystems report a full disk only when the data goes out.
-            if (!CloseHandle(file) && result == ChunkResult::Written && IsDiskFull(GetLastError()))
+            const LONGLONG lengthBefore = EndOf(file);
+            if (buffer) result = WriteAt(file, buffer.get(), lengthBefore);
+            // Some file systems (network ones) report a full disk only when
+            // the data goes out, at the close: the chunk is then not on
+            // disk, and the file goes back to its length before it.
+            if (!CloseHandle(file) && result == ChunkResult::Written && IsDiskFull(GetLastError())) {
                 result = ChunkResult::DiskFull;
+                HANDLE again = OpenFillerFile();
+                if (again != INVALID_HANDLE_VALUE) {
+                    CutBackTo(again, lengthBefore);
+                    CloseHandle(again);
+                }
+            }
         }
     }
     runState.writePosition += 1024 * 1024;

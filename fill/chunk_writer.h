@@ -1,7 +1,9 @@
 // Writes one chunk of the filler file: CHUNK_SIZE bytes, all zero but the
 // last, which holds a pseudo-random value 1..255, at writePosition. The file
 // is opened without sharing and closed again within the call, so no handle
-// stays open between chunks. The position advances whatever happens.
+// stays open between chunks. The position advances whatever happens. It
+// writes to runState.target (ChooseTarget); a chunk that does not go in
+// whole leaves the file as long as it was before it.
 #pragma once
 
 enum class ChunkResult {

@@ -4,59 +4,12 @@
 
 #include "app/control_ids.h"
 #include "fill/chunk_writer.h"
+#include "fill/fill_target.h"
 #include "fill/return_to_idle.h"
 #include "fill/run_state.h"
 #include "fill/timer_period.h"
 
 namespace {
-
-// Where the typed name starts in a target path: after its folder.
-size_t NameStart(const std::wstring& path)
-{
-    const size_t cut = path.find_last_of(L"\\:");
-    return cut == std::wstring::npos ? 0 : cut + 1;
-}
-
-bool IsTypedName(const WCHAR* entryName, const std::wstring& path)
-{
-    return CompareStringOrdinal(entryName, -1, path.c_str() + NameStart(path), -1, TRUE) == CSTR_EQUAL;
-}
-
-// On Windows the search also matches 8.3 short names: when it finds an
-// entry of another name, the typed name is that entry's alias, and the
-// attribute reset, the delete and every open would reach a file the user
-// did not name.
-bool IsAnotherEntrysAlias(const std::wstring& path)
-{
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW(path.c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool alias = false;
-    do alias = !IsTypedName(data.cFileName, path);
-    while (!alias && FindNextFileW(search, &data));
-    FindClose(search);
-    return alias;
-}
-
-// Attribute reset, then delete of every entry the search finds whose name
-// is the typed name itself.
-void RemoveEarlierFile(const std::wstring& path)
-{
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);  // a failure leaves the delete to fail too
-
-    const std::wstring folder = path.substr(0, NameStart(path));
-    const DWORD skipped = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | 0x8 | FILE_ATTRIBUTE_DIRECTORY;
-
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW(path.c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (data.dwFileAttributes & skipped) continue;
-        if (!IsTypedName(data.cFileName, path)) continue;
-        if (!DeleteFileW((folder + data.cFileName).c_str())) break;
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
-}
 
 void SetProgress(HWND window, LONGLONG done, LONGLONG count)
 {
@@ -106,15 +59,15 @@ void RunFill(HWND window)
     runState.chunksNotWritten = 0;
     runState.diskFull = false;
 
-    const std::wstring path = TargetPath();
+    ChooseTarget();
     runState.writePosition = 1;
     const LONGLONG count = static_cast<LONGLONG>(runState.capacityGiB) * CHUNKS_PER_GIB;
 
-    if (path.empty() || IsAnotherEntrysAlias(path)) {
+    if (runState.target.empty()) {
         // No safe target: nothing is touched and nothing of the run is written.
         runState.chunksNotWritten = count > 0 ? count : 0;
     } else {
-        RemoveEarlierFile(path);
+        RemoveEarlierFile();
         for (LONGLONG i = 1; i <= count; ++i) {
             if (!PumpUntilReady(window, period)) break;
             const ChunkResult result = WriteChunk();

@@ -8,8 +8,8 @@
 //
 // The run ends early after Stop, when the window is gone, and after a chunk
 // that found the disk full. runState.chunksWritten and chunksNotWritten say
-// what it achieved; diskFull says it ended at a full disk. Without a safe
-// target (no TargetPath, or the typed name is another file's 8.3 alias) it
+// what it achieved; diskFull says it ended at a full disk. It touches only
+// the file ChooseTarget picks for the typed name; without a safe target it
 // touches no file and counts every chunk of the run as not written.
 #pragma once
 

@@ -32,6 +32,10 @@ struct RunState {
     LONGLONG chunksWritten;
     LONGLONG chunksNotWritten;
     bool diskFull;      // the run ended early because the disk was full
+    // The file the current run touches, chosen when it starts (ChooseTarget).
+    std::wstring target;        // the path it is opened by; empty: no safe target
+    std::wstring earlier;       // the entry the name resolved to then, by its name on disk; empty: none
+    std::wstring targetFolder;  // the folder as the system names where a handle leads
 };
 
 extern RunState runState;

@@ -2,6 +2,8 @@
 // attributes, search and delete, with the error codes Windows gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,13 @@ bool UnderWine()
 HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition)
 {
     return CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void MakeEmptyFile(const ScratchFile& file)
+{
+    HANDLE h = Open(file.path, GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
 }
 
 TEST(Kernel32Files, WriteSeekReadRoundTripAndHandleLifetime)
@@ -139,9 +148,7 @@ TEST(Kernel32Files, MissingFilesAndFoldersGiveTheirOwnErrors)
 TEST(Kernel32Files, ReadOnlyFileRefusesWriteAndDeleteUntilReset)
 {
     ScratchFile file;
-    HANDLE h = Open(file.path, GENERIC_WRITE, 0, CREATE_NEW);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    CloseHandle(h);
+    MakeEmptyFile(file);
 
     ASSERT_TRUE(SetFileAttributesW(file.path.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(GetFileAttributesW(file.path.c_str()) & FILE_ATTRIBUTE_READONLY);
@@ -217,7 +224,7 @@ TEST(Kernel32Files, OpenWithoutSharingFailsWhileTheFileIsOpenElsewhere)
     }
 }
 
-TEST(Kernel32Files, SearchMatchesWildcardsAndIgnoresCase)
+TEST(Kernel32Files, SearchMatchesWildcardsAndALiteralNameFindsTheEntryItResolvesTo)
 {
     const std::string stem = UniqueName("find");
     ScratchPath a(ExecutableDirectory() / (stem + "-a.bin"));
@@ -242,9 +249,18 @@ TEST(Kernel32Files, SearchMatchesWildcardsAndIgnoresCase)
     EXPECT_EQ(names(BesideExecutable(stem + "-*")).size(), 2u);
     EXPECT_EQ(names(BesideExecutable(stem + "-?.txt")), std::vector<std::wstring>{wideStem + L"-b.txt"});
 
-    std::string upper = stem + "-A.BIN";
-    EXPECT_EQ(names(BesideExecutable(upper)), std::vector<std::wstring>{wideStem + L"-a.bin"})
-        << "a literal name matches whatever its case, and reports the stored name";
+    EXPECT_EQ(names(BesideExecutable(stem + "-a.bin")), std::vector<std::wstring>{wideStem + L"-a.bin"});
+    EXPECT_EQ(names(BesideExecutable(stem + "-A*")), std::vector<std::wstring>{wideStem + L"-a.bin"})
+        << "a pattern matches whatever the case";
+    // A literal name in another case: Windows ignores case and reports the
+    // stored name. On POSIX the host's own lookup decides, and the disk
+    // these tests run on is case-sensitive, so it is another, missing file.
+    const std::string upper = stem + "-A.BIN";
+#ifdef _WIN32
+    EXPECT_EQ(names(BesideExecutable(upper)), std::vector<std::wstring>{wideStem + L"-a.bin"});
+#else
+    EXPECT_EQ(names(BesideExecutable(upper)), std::vector<std::wstring>{});
+#endif
 
     WIN32_FIND_DATAW data;
     EXPECT_EQ(FindFirstFileW(BesideExecutable(stem + "-c*").c_str(), &data), INVALID_HANDLE_VALUE);
@@ -252,6 +268,131 @@ TEST(Kernel32Files, SearchMatchesWildcardsAndIgnoresCase)
     EXPECT_EQ(FindFirstFileW(BesideExecutable(stem + "-nofolder\\*").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
+
+// The platform's own resolution of a path: "." and ".." always; Windows
+// also drops a name's trailing spaces and dots, where the POSIX host keeps
+// them as part of the name.
+TEST(Kernel32Files, FullPathResolvesDotsAndTrailingSpacesAsThePlatformDoes)
+{
+    const std::wstring folder = BesideExecutable("");  // with its backslash
+    const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\', folder.size() - 2));
+#ifdef _WIN32
+    const bool dropsTrailing = true;
+#else
+    const bool dropsTrailing = false;
+#endif
+    struct Case {
+        const wchar_t* name;
+        std::wstring full;
+        const wchar_t* part;  // the file part; "": none; null: not looked at
+    } const cases[] = {
+        {L"a\\..\\b.bin", folder + L"b.bin", L"b.bin"},
+        {L".\\b.bin", folder + L"b.bin", L"b.bin"},
+        {L".", folder.substr(0, folder.size() - 1), nullptr},
+        {L"..", parent, nullptr},
+        {L"b.bin ", folder + (dropsTrailing ? L"b.bin" : L"b.bin "), dropsTrailing ? L"b.bin" : L"b.bin "},
+        {L"b.bin. .", folder + (dropsTrailing ? L"b.bin" : L"b.bin. ."), dropsTrailing ? L"b.bin" : L"b.bin. ."},
+        {L"...", folder + (dropsTrailing ? L"" : L"..."), dropsTrailing ? L"" : L"..."},
+        {L"   ", folder + (dropsTrailing ? L"" : L"   "), dropsTrailing ? L"" : L"   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<wchar_t>::length(c.name)));
+        const std::wstring path = folder + c.name;
+        WCHAR full[1024];
+        LPWSTR part = nullptr;
+        const DWORD n = GetFullPathNameW(path.c_str(), 1024, full, &part);
+        ASSERT_EQ(std::wstring(full, n), c.full);
+        if (c.part != nullptr && c.part[0] == 0) {
+            EXPECT_EQ(part, nullptr) << "a path that ends in a backslash has no file part";
+        } else if (c.part != nullptr) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(std::wstring(part), c.part);
+        }
+        EXPECT_EQ(GetFullPathNameW(path.c_str(), n, full, &part), n + 1) << "too small: the size it needs";
+    }
+}
+
+// A handle says where it leads, in the same form for a file and its
+// folder; a folder opens only with backup semantics. Attributes and the
+// delete go through the handle, and Windows refuses to delete a read-only
+// file until its attribute is reset.
+TEST(Kernel32Files, HandleSaysWhereItLeadsAndDeletesThroughItself)
+{
+    ScratchFile file;
+    MakeEmptyFile(file);
+    ASSERT_TRUE(SetFileAttributesW(file.path.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const std::wstring folderPath = BesideExecutable("");
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    EXPECT_EQ(CreateFileW(folderPath.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    HANDLE folder = CreateFileW(folderPath.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+    WCHAR where[1024];
+    DWORD n = GetFinalPathNameByHandleW(folder, where, 1024, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    ASSERT_GT(n, 0u);
+    const std::wstring folderFinal(where, n);
+    CloseHandle(folder);
+
+    HANDLE entry = CreateFileW(file.path.c_str(), DELETE | FILE_WRITE_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    ASSERT_NE(entry, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(entry), static_cast<DWORD>(FILE_TYPE_DISK));
+    n = GetFinalPathNameByHandleW(entry, where, 1024, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    EXPECT_EQ(std::wstring(where, n), folderFinal + L"\\" + std::wstring(file.name.begin(), file.name.end()));
+    EXPECT_EQ(GetFinalPathNameByHandleW(entry, where, n, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS), n + 1);
+    FILE_STANDARD_INFO info;
+    ASSERT_TRUE(GetFileInformationByHandleEx(entry, FileStandardInfo, &info, sizeof info));
+    EXPECT_EQ(info.NumberOfLinks, 1u);
+    EXPECT_EQ(info.Directory, 0);
+
+    FILE_DISPOSITION_INFO dispose = {TRUE};
+    EXPECT_FALSE(SetFileInformationByHandle(entry, FileDispositionInfo, &dispose, sizeof dispose));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "read-only";
+    FILE_BASIC_INFO basic = {};
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    EXPECT_TRUE(SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof basic));
+    EXPECT_TRUE(SetFileInformationByHandle(entry, FileDispositionInfo, &dispose, sizeof dispose));
+    CloseHandle(entry);
+    EXPECT_EQ(GetFileAttributesW(file.path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+#ifndef _WIN32
+// POSIX only: a host name need not be UTF-8 (an old disk's Latin-1 "ñ" is
+// the byte 0xF1). Each such byte shows as a lone surrogate and goes back
+// as the same byte, so the file is found, opened and named again exactly.
+TEST(Kernel32Files, HostNamesThatAreNotUtf8RoundTripThroughUtf16)
+{
+    const std::string stem = UniqueName("espa");
+    const std::string raw = stem + "\xF1" "a";
+    ScratchPath cleanup(ExecutableDirectory() / raw);
+    std::ofstream(cleanup.path, std::ios::binary) << "latin";
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(BesideExecutable(stem + "*").c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    const std::wstring wide = std::wstring(stem.begin(), stem.end()) + L"\xDCF1" L"a";
+    EXPECT_EQ(std::wstring(data.cFileName), wide);
+
+    const std::wstring path = BesideExecutable("") + wide;
+    WCHAR full[1024];
+    const DWORD n = GetFullPathNameW(path.c_str(), 1024, full, nullptr);
+    EXPECT_EQ(std::wstring(full, n), path);
+    HANDLE h = Open(path, GENERIC_READ, 0, OPEN_EXISTING);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char bytes[8] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(h, bytes, sizeof bytes, &read, nullptr));
+    EXPECT_EQ(std::string(bytes, read), "latin");
+    WCHAR where[1024];
+    const DWORD m = GetFinalPathNameByHandleW(h, where, 1024, 0);
+    EXPECT_EQ(std::wstring(where, m).substr(m - wide.size()), wide);
+    CloseHandle(h);
+    EXPECT_TRUE(DeleteFileW(path.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(cleanup.path));
+}
+#endif
 
 TEST(Kernel32Files, ModulePathIsAbsoluteAndCutLikeWindows)
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fill/fill_target.h"
 #include "fill/run_state.h"
 #include "tests/support/held_open.h"
 #include "tests/support/scratch.h"
@@ -19,7 +20,11 @@ namespace {
 struct Target {
     std::string name = UniqueName("chunk");
     ScratchPath cleanup{ExecutableDirectory() / name};
-    Target() { StoreFileName(name); }
+    Target()
+    {
+        StoreFileName(name);
+        ChooseTarget();
+    }
     std::vector<unsigned char> Read(unsigned long long offset, size_t size) const
     {
         std::ifstream in(cleanup.path, std::ios::binary);
@@ -97,6 +102,7 @@ TEST(WriteChunk, FileHeldOpenByAnotherProcessIsSkippedAndNextChunkWorks)
 TEST(WriteChunk, NoTargetWritesNothingButStillAdvances)
 {
     StoreFileName(std::string(255, 'n'));  // beside any executable, over 255 units
+    ChooseTarget();
     runState.writePosition = 1;
     EXPECT_EQ(WriteChunk(), ChunkResult::NotWritten);
     EXPECT_EQ(runState.writePosition, CHUNK_SIZE + 1);

@@ -71,31 +71,13 @@ BOOL DeleteFileW(LPCWSTR lpFileName)
 {
     std::string path;
     if (!HostPath(lpFileName, false, path)) return FALSE;
-    struct stat st;
-    if (fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    // One entry, pinned without following a link, is checked and removed.
+    const int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
         SetPathError(path, errno);
         return FALSE;
     }
-    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))) {
-        // Windows refuses to delete folders and read-only files.
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (S_ISREG(st.st_mode)) {
-        // A file someone still has open cannot be deleted on Windows.
-        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool held = OthersHoldOpen(fd);
-            close(fd);
-            if (held) {
-                SetLastError(ERROR_SHARING_VIOLATION);
-                return FALSE;
-            }
-        }
-    }
-    if (unlink(path.c_str()) != 0) {
-        SetPathError(path, errno);
-        return FALSE;
-    }
-    return TRUE;
+    const bool deleted = DeleteOpenedEntry(fd);
+    close(fd);
+    return deleted ? TRUE : FALSE;
 }

@@ -1,5 +1,6 @@
-// Open files: create or open, type, seek, read, write and close, on host
-// file descriptors behind the handle table.
+// Open files: create or open, type, seek, read, write and close, what a
+// handle holds and where it leads, and delete by handle, on host file
+// descriptors behind the handle table.
 //
 // Windows rules the host does not enforce by itself are kept here: a
 // read-only file cannot be opened for writing (even by root), a folder
@@ -37,6 +38,37 @@ HANDLE Fail(int fd, DWORD error)
     return INVALID_HANDLE_VALUE;
 }
 
+// One open of the host file for a disposition. Creating and opening an
+// existing file are one step each (O_CREAT | O_EXCL, or an open without
+// O_CREAT); what exists is never looked at first and acted on after, since
+// the entry may change between the two: a file system that caches names (a
+// FUSE one keeps a name it looked up for about a second) may even still
+// show an entry that is gone. OPEN_ALWAYS and CREATE_ALWAYS try to create,
+// then to open, and start again when the entry went between the two.
+int OpenForDisposition(const std::string& path, int flags, DWORD disposition, mode_t mode, bool& created)
+{
+    created = false;
+    if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) return open(path.c_str(), flags);
+    if (disposition == CREATE_NEW) {
+        const int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
+        created = fd >= 0;
+        return fd;
+    }
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        fd = open(path.c_str(), flags);
+        // ENOENT: gone again, or a link that leads nowhere. A link is never
+        // followed to create a file elsewhere.
+        if (fd >= 0 || errno != ENOENT) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
@@ -50,41 +82,43 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         return INVALID_HANDLE_VALUE;
     }
     const bool wantsWrite = (dwDesiredAccess & GENERIC_WRITE) != 0;
-    int flags = O_CLOEXEC | O_NOCTTY;
+    const bool wantsData = (dwDesiredAccess & (GENERIC_READ | GENERIC_WRITE)) != 0;
+    const bool backupSemantics = (dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
+    // O_NONBLOCK: opening a named pipe must not wait for its other end.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (wantsWrite) flags |= (dwDesiredAccess & GENERIC_READ) ? O_RDWR : O_WRONLY;
     else flags |= O_RDONLY;
+    // An open for attributes or delete only reaches the entry itself, never
+    // its data: a named pipe, a link (with FILE_FLAG_OPEN_REPARSE_POINT) or
+    // a folder opens as it is.
+    if (!wantsData && dwCreationDisposition == OPEN_EXISTING) flags = O_PATH | O_CLOEXEC;
+    if (dwFlagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) flags |= O_NOFOLLOW;
 
-    struct stat st;
-    const bool existed = stat(path.c_str(), &st) == 0;
-    if (existed && S_ISDIR(st.st_mode)) return Fail(-1, ERROR_ACCESS_DENIED);
-    if (existed && dwCreationDisposition == CREATE_NEW) return Fail(-1, ERROR_FILE_EXISTS);
-    if (existed && wantsWrite && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return Fail(-1, ERROR_ACCESS_DENIED);
-    if (!existed && (dwCreationDisposition == OPEN_EXISTING || dwCreationDisposition == TRUNCATE_EXISTING)) {
-        SetNotFoundError(path);
-        return INVALID_HANDLE_VALUE;
-    }
-
-    // Truncation waits until the sharing check has passed, so a refused
-    // open never destroys the other holder's data.
-    int fd = -1;
+    const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     bool created = false;
-    if (existed) {
-        fd = open(path.c_str(), flags);
-    } else {
-        const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-        fd = open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
-        created = fd >= 0;
-        if (fd < 0 && errno == EEXIST && dwCreationDisposition != CREATE_NEW) fd = open(path.c_str(), flags);
-    }
+    const int fd = OpenForDisposition(path, flags, dwCreationDisposition, mode, created);
     if (fd < 0) {
         if (errno == ENOENT) {
             SetNotFoundError(path);
             return INVALID_HANDLE_VALUE;
         }
-        return Fail(-1, Win32ErrorFromErrno(errno));
+        if (errno == EEXIST) return Fail(-1, ERROR_FILE_EXISTS);
+        return Fail(-1, errno == EISDIR ? ERROR_ACCESS_DENIED : Win32ErrorFromErrno(errno));
     }
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return Fail(fd, ERROR_ACCESS_DENIED);
-    if (dwShareMode == 0 && S_ISREG(st.st_mode) && OthersHoldOpen(fd)) return Fail(fd, ERROR_SHARING_VIOLATION);
+    if (!(flags & O_PATH)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // reads and writes wait, as on Windows
+    struct stat st;
+    if (fstat(fd, &st) != 0) return Fail(fd, Win32ErrorFromErrno(errno));
+    // A folder opens only for its attributes, and only when asked for; so
+    // does a link to one, which Windows counts as a folder too.
+    struct stat target;
+    const bool folder = S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode));
+    if (folder && (!backupSemantics || wantsWrite)) return Fail(fd, ERROR_ACCESS_DENIED);
+    // Read-only is refused to a writer even when the host would let root in.
+    if (!created && wantsWrite && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return Fail(fd, ERROR_ACCESS_DENIED);
+    if (dwShareMode == 0 && S_ISREG(st.st_mode) && !(flags & O_PATH) && OthersHoldOpen(fd))
+        return Fail(fd, ERROR_SHARING_VIOLATION);
+    // Truncation waits until the sharing check has passed, so a refused
+    // open never destroys the other holder's data.
     const bool truncate = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
     if (truncate && !created && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) return Fail(fd, Win32ErrorFromErrno(errno));
 
@@ -93,6 +127,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     auto object = std::make_unique<KernelObject>();
     object->kind = KernelObject::OpenFile;
     object->fd = fd;
+    object->access = dwDesiredAccess;
     return AddHandle(std::move(object));
 }
 
@@ -106,7 +141,8 @@ DWORD GetFileType(HANDLE hFile)
         return FILE_TYPE_UNKNOWN;
     }
     SetLastError(ERROR_SUCCESS);
-    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode)) return FILE_TYPE_DISK;
+    // A link opened itself (FILE_FLAG_OPEN_REPARSE_POINT) is a file on disk too.
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISLNK(st.st_mode)) return FILE_TYPE_DISK;
     if (S_ISCHR(st.st_mode)) return FILE_TYPE_CHAR;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
     return FILE_TYPE_UNKNOWN;
@@ -233,6 +269,98 @@ BOOL SetEndOfFile(HANDLE hFile)
     }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
+}
+
+namespace {
+
+}  // namespace
+
+BOOL GetFileInformationByHandleEx(HANDLE hFile, FILE_INFO_BY_HANDLE_CLASS FileInformationClass, LPVOID lpFileInformation,
+                                  DWORD dwBufferSize)
+{
+    const int fd = OpenFd(hFile);
+    if (fd < 0) return FALSE;
+    if (FileInformationClass != FileStandardInfo || dwBufferSize < sizeof(FILE_STANDARD_INFO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    FILE_STANDARD_INFO info = {};
+    const LONGLONG size = S_ISDIR(st.st_mode) ? 0 : static_cast<LONGLONG>(st.st_size);
+    info.AllocationSize.QuadPart = static_cast<LONGLONG>(st.st_blocks) * 512;
+    info.EndOfFile.QuadPart = size;
+    info.NumberOfLinks = static_cast<DWORD>(st.st_nlink);
+    info.Directory = S_ISDIR(st.st_mode) ? 1 : 0;
+    *static_cast<FILE_STANDARD_INFO*>(lpFileInformation) = info;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SetFileInformationByHandle(HANDLE hFile, FILE_INFO_BY_HANDLE_CLASS FileInformationClass, LPVOID lpFileInformation,
+                                DWORD dwBufferSize)
+{
+    KernelObject* object = FindHandle(hFile, KernelObject::OpenFile);
+    if (object == nullptr) return FALSE;
+    struct stat st;
+    if (fstat(object->fd, &st) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    const std::string byHandle = "/proc/self/fd/" + std::to_string(object->fd);
+    if (FileInformationClass == FileBasicInfo && dwBufferSize >= sizeof(FILE_BASIC_INFO)) {
+        if (!(object->access & (FILE_WRITE_ATTRIBUTES | GENERIC_WRITE))) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        const DWORD attributes = static_cast<const FILE_BASIC_INFO*>(lpFileInformation)->FileAttributes;
+        // Read-only is the only attribute with a POSIX meaning; folders,
+        // links and pipes carry none of it.
+        if (attributes != 0 && S_ISREG(st.st_mode)) {
+            const mode_t mode = st.st_mode & 07777;
+            const mode_t wanted = (attributes & FILE_ATTRIBUTE_READONLY)
+                                      ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH))
+                                      : (mode | S_IWUSR);
+            if (wanted != mode && chmod(byHandle.c_str(), wanted) != 0) {
+                SetLastErrorFromErrno(errno);
+                return FALSE;
+            }
+        }
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    if (FileInformationClass == FileDispositionInfo && dwBufferSize >= sizeof(FILE_DISPOSITION_INFO)) {
+        if (!(object->access & DELETE)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        // The name goes at once rather than at the close: the stand-in
+        // cannot promise a removal it has not made yet.
+        if (static_cast<const FILE_DISPOSITION_INFO*>(lpFileInformation)->DeleteFile == 0) return TRUE;
+        return DeleteOpenedEntry(object->fd) ? TRUE : FALSE;
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+DWORD GetFinalPathNameByHandleW(HANDLE hFile, LPWSTR lpszFilePath, DWORD cchFilePath, DWORD)
+{
+    const int fd = OpenFd(hFile);
+    if (fd < 0) return 0;
+    std::string host;
+    if (!PathOfFd(fd, host)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    const std::u16string path = WindowsFormOfHostPath(host);
+    if (path.size() >= cchFilePath) return static_cast<DWORD>(path.size() + 1);
+    for (size_t i = 0; i < path.size(); ++i) lpszFilePath[i] = static_cast<WCHAR>(path[i]);
+    lpszFilePath[path.size()] = 0;
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(path.size());
 }
 
 BOOL CloseHandle(HANDLE hObject)

@@ -1,6 +1,10 @@
 // Directory search. The last part of the pattern may hold `*` and `?`;
-// names match without regard to case, as on Windows. The matching entries
-// are taken when the search starts, and FindNextFileW hands them out.
+// such a pattern matches names without regard to case, as on Windows. A
+// name without wildcards finds exactly the entry the host's own lookup of
+// it gives, under the name that entry has on disk: on a case-sensitive disk
+// another case is another file, on a case-insensitive one (exFAT, FAT, a
+// case-folding folder) the same file. The matching entries are taken when
+// the search starts, and FindNextFileW hands them out.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/posix/kernel32.h"
 #include "platform/posix/kernel32/handle_table.h"
@@ -62,6 +67,42 @@ bool FillEntry(int dirfd, const char* name, const std::u16string& wideName, WIN3
     return true;
 }
 
+bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool FoldsEqual(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+// The on-disk name of the entry the host resolves name to, in dir: the name
+// itself when an entry has it. Otherwise the file system resolved it to an
+// entry of another name: one that differs in case only, or, when the
+// folding goes beyond that, the entry that is the same file. Inode numbers
+// alone cannot tell: a FUSE file system may give one file another number
+// under every name it is looked up by.
+std::string OnDiskName(DIR* dir, const std::string& name, const struct stat& found)
+{
+    std::u16string wanted;
+    AppendHostName(name, wanted);
+    std::vector<std::string> sameCase, sameFile;
+    while (const dirent* entry = readdir(dir)) {
+        if (name == entry->d_name) return name;
+        std::u16string candidate;
+        AppendHostName(entry->d_name, candidate);
+        struct stat st;
+        const bool same = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(st, found);
+        if (FoldsEqual(candidate, wanted)) sameCase.push_back(entry->d_name);
+        if (same) sameFile.push_back(entry->d_name);
+    }
+    for (const std::string& n : sameCase)
+        if (sameCase.size() == 1 || std::find(sameFile.begin(), sameFile.end(), n) != sameFile.end()) return n;
+    if (!sameFile.empty()) return sameFile.front();
+    return sameCase.empty() ? name : sameCase.front();
+}
+
 }  // namespace
 
 HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
@@ -70,8 +111,9 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
     if (!HostPath(lpFileName, true, path)) return INVALID_HANDLE_VALUE;
     const auto slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
     std::u16string pattern;
-    AppendUtf16(slash == std::string::npos ? path : path.substr(slash + 1), false, pattern);
+    AppendHostName(last, pattern);
     if (folder.find_first_of("*?") != std::string::npos) {
         SetLastError(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;
@@ -91,11 +133,22 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
     search->kind = KernelObject::FileSearch;
     search->fd = -1;
     search->next = 0;
-    while (const dirent* entry = readdir(dir)) {
+    if (pattern.find_first_of(u"*?") == std::u16string::npos) {
+        struct stat found;
         std::u16string name;
-        AppendUtf16(entry->d_name, false, name);
         WIN32_FIND_DATAW data;
-        if (Matches(pattern, name) && FillEntry(dirfd(dir), entry->d_name, name, data)) search->entries.push_back(data);
+        if (fstatat(dirfd(dir), last.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0) {
+            const std::string onDisk = OnDiskName(dir, last, found);
+            AppendHostName(onDisk, name);
+            if (FillEntry(dirfd(dir), onDisk.c_str(), name, data)) search->entries.push_back(data);
+        }
+    } else {
+        while (const dirent* entry = readdir(dir)) {
+            std::u16string name;
+            AppendHostName(entry->d_name, name);
+            WIN32_FIND_DATAW data;
+            if (Matches(pattern, name) && FillEntry(dirfd(dir), entry->d_name, name, data)) search->entries.push_back(data);
+        }
     }
     closedir(dir);
     // "." and ".." lead, as Windows lists them.

@@ -12,6 +12,7 @@
 struct KernelObject {
     enum Kind { OpenFile, FileSearch } kind;
     int fd;                                 // OpenFile: the host descriptor
+    DWORD access;                           // OpenFile: the access asked for
     std::vector<WIN32_FIND_DATAW> entries;  // FileSearch: what matched
     size_t next;                            // FileSearch: the next entry to hand out
 };

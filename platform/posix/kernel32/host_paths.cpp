@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/posix/kernel32.h"
+#include "platform/posix/kernel32/host_errors.h"
 #include "platform/posix/kernel32/utf16_text.h"
 
 bool HostPath(LPCWSTR path, bool allowWildcards, std::string& out)
@@ -24,11 +27,20 @@ bool HostPath(LPCWSTR path, bool allowWildcards, std::string& out)
         }
         if (u == u'\\') u = u'/';
     }
-    if (!AppendUtf8(units, true, out)) {
+    if (!HostNameToUtf8(units, out)) {
         SetLastError(ERROR_INVALID_NAME);
         return false;
     }
     return true;
+}
+
+std::u16string WindowsFormOfHostPath(const std::string& hostPath)
+{
+    std::u16string path;
+    AppendHostName(hostPath, path);
+    for (char16_t& u : path)
+        if (u == u'/') u = u'\\';
+    return path;
 }
 
 void SetNotFoundError(const std::string& hostPath)
@@ -66,4 +78,47 @@ DWORD AttributesOfEntry(int dirfd, const char* name, const struct stat& linkStat
     }
     if (S_ISDIR(linkStat.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
     return FILE_ATTRIBUTE_ARCHIVE | ((linkStat.st_mode & S_IWUSR) ? 0 : FILE_ATTRIBUTE_READONLY);
+}
+
+bool PathOfFd(int fd, std::string& path)
+{
+    std::string link(4096, '\0');
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size() || link[0] != '/') return false;
+    link.resize(static_cast<size_t>(n));
+    path = link;
+    return true;
+}
+
+bool DeleteOpenedEntry(int fd)
+{
+    struct stat held, named;
+    std::string path;
+    if (fstat(fd, &held) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    if (S_ISDIR(held.st_mode) || (S_ISREG(held.st_mode) && !(held.st_mode & S_IWUSR))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (S_ISREG(held.st_mode)) {
+        const int probe = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const bool others = probe >= 0 && OthersHoldOpen(probe);
+        if (probe >= 0) close(probe);
+        if (others) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return false;
+        }
+    }
+    if (held.st_nlink == 0 || !PathOfFd(fd, path) || lstat(path.c_str(), &named) != 0 ||
+        named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        SetLastError(ERROR_FILE_NOT_FOUND);  // gone, or another entry has the name now
+        return false;
+    }
+    if (unlink(path.c_str()) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    return true;
 }

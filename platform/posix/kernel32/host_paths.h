@@ -1,6 +1,6 @@
 // Inside the stand-in's KERNEL32: Windows-form paths and host paths. The
 // stand-in shows host paths in Windows form (`/` as `\`); the file calls
-// turn `\` back into `/` and UTF-16 into UTF-8.
+// turn `\` back into `/` and UTF-16 into the host's bytes.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,6 +14,10 @@
 // character no Windows name may hold) and returns false. Wildcards are
 // allowed only when the caller searches.
 bool HostPath(LPCWSTR path, bool allowWildcards, std::string& out);
+
+// A host path in the Windows form the stand-in shows: `/` as `\`, the
+// name's bytes as UTF-16 (see AppendHostName).
+std::u16string WindowsFormOfHostPath(const std::string& hostPath);
 
 // The error for a path that does not exist: ERROR_PATH_NOT_FOUND when its
 // folder is missing too, otherwise ERROR_FILE_NOT_FOUND.
@@ -36,3 +40,13 @@ bool OthersHoldOpen(int fd);
 // read-only (the owner's write bit) and directory carry over; a symbolic
 // link shows as a reparse point, with the directory bit of its target.
 DWORD AttributesOfEntry(int dirfd, const char* name, const struct stat& linkStat);
+
+// The host path an open descriptor reaches now (it follows renames).
+bool PathOfFd(int fd, std::string& path);
+
+// Deletes the entry behind fd (opened without following a link, so a link
+// is removed itself), as Windows deletes: never a folder, never a read-only
+// file, never a file someone else holds open. The name is removed only
+// while it still is the entry fd holds, so nothing put there since goes.
+// Sets the last error and returns false when it deletes nothing.
+bool DeleteOpenedEntry(int fd);

@@ -5,7 +5,7 @@
 
 #include "platform/posix/kernel32.h"
 #include "platform/posix/kernel32/host_errors.h"
-#include "platform/posix/kernel32/utf16_text.h"
+#include "platform/posix/kernel32/host_paths.h"
 
 // Every module handle names the executable: the stand-in loads no DLLs.
 DWORD GetModuleFileNameW(HMODULE, LPWSTR lpFilename, DWORD nSize)
@@ -17,10 +17,7 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR lpFilename, DWORD nSize)
         return 0;
     }
     host.resize(static_cast<size_t>(n));
-    std::u16string path;
-    AppendUtf16(host, false, path);
-    for (char16_t& u : path)
-        if (u == u'/') u = u'\\';
+    const std::u16string path = WindowsFormOfHostPath(host);
     if (nSize == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;

@@ -35,9 +35,9 @@ void PutUtf16(char32_t c, std::u16string& out)
     }
 }
 
-}  // namespace
+enum class BadText { Fail, Replace, KeepBytes };
 
-bool AppendUtf8(std::u16string_view text, bool strict, std::string& out)
+bool ToUtf8(std::u16string_view text, BadText bad, std::string& out)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -45,7 +45,11 @@ bool AppendUtf8(std::u16string_view text, bool strict, std::string& out)
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (IsHigh(c) || IsLow(c)) {
-            if (strict) return false;
+            if (bad == BadText::KeepBytes && c >= 0xDC80 && c <= 0xDCFF) {
+                out += static_cast<char>(c - 0xDC00);
+                continue;
+            }
+            if (bad != BadText::Replace) return false;
             c = 0xFFFD;
         }
         PutUtf8(c, out);
@@ -53,7 +57,7 @@ bool AppendUtf8(std::u16string_view text, bool strict, std::string& out)
     return true;
 }
 
-bool AppendUtf16(std::string_view text, bool strict, std::u16string& out)
+bool ToUtf16(std::string_view text, BadText bad, std::u16string& out)
 {
     size_t i = 0;
     while (i < text.size()) {
@@ -80,8 +84,8 @@ bool AppendUtf16(std::string_view text, bool strict, std::u16string& out)
         }
         if (good && extra > 0 && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) good = false;
         if (!good) {
-            if (strict) return false;
-            out += u'\xFFFD';
+            if (bad == BadText::Fail) return false;
+            out += bad == BadText::KeepBytes ? static_cast<char16_t>(0xDC00 + b) : u'\xFFFD';
             ++i;
             continue;
         }
@@ -90,6 +94,22 @@ bool AppendUtf16(std::string_view text, bool strict, std::u16string& out)
     }
     return true;
 }
+
+}  // namespace
+
+bool AppendUtf8(std::u16string_view text, bool strict, std::string& out)
+{
+    return ToUtf8(text, strict ? BadText::Fail : BadText::Replace, out);
+}
+
+bool AppendUtf16(std::string_view text, bool strict, std::u16string& out)
+{
+    return ToUtf16(text, strict ? BadText::Fail : BadText::Replace, out);
+}
+
+void AppendHostName(std::string_view name, std::u16string& out) { ToUtf16(name, BadText::KeepBytes, out); }
+
+bool HostNameToUtf8(std::u16string_view name, std::string& out) { return ToUtf8(name, BadText::KeepBytes, out); }
 
 char16_t FoldCase(char16_t u)
 {

@@ -2,7 +2,8 @@
 # A fill that meets a full disk. The probe runs from a small tmpfs that holds
 # it, four chunks and half of a fifth: the run must end at the chunk that
 # did not fit, count the four written and that one not written, try no
-# chunk after it, and leave a file of the four whole chunks.
+# chunk after it, leave a file of the four whole chunks, and say four in
+# its box. Then the disk is full at the open, with no inode left.
 #
 #   disk_full.sh PROBE [RUNNER...]     RUNNER starts it, e.g. Wine
 # Exits 0 (passed), 77 (skipped, with the reason) or 1 (failed).
@@ -45,7 +46,9 @@ fail() {
   status=1
 }
 expected="written $fits notwritten 1 diskfull 1 attempted $((fits + 1))"
-[ "$out" = "$expected" ] || fail "the probe said '$out', not '$expected'"
+[ "$(head -n1 <<<"$out")" = "$expected" ] || fail "the probe said '$out', not '$expected'"
+box="box: Disco lleno: escritos $fits de 1024 MiB."
+[ "$(sed -n 2p <<<"$out")" = "$box" ] || fail "the probe said '$out', not '$box'"
 
 file=$disk/filler.bin
 size=$(stat -c %s "$file" 2>/dev/null || echo none)
@@ -55,5 +58,18 @@ for ((k = 0; k < fits; k++)); do
   last=$(od -An -tu1 -j $((k * chunk + chunk - 1)) -N1 "$file" | tr -d ' ')
   [ "$last" = "${draws[$k]}" ] || fail "chunk $k ends in '$last', not ${draws[$k]}"
 done
-[ $status = 0 ] && echo "passed: $out"
+[ $status = 0 ] && echo "passed: $(tr '\n' ' ' <<<"$out")"
+
+# A disk full at the open: no room for one more file (no inode left) after
+# the probe. Nothing is made and the box says so.
+umount "$disk"
+if mount -t tmpfs -o size=$((probe_kib + 4 * 1024))k,nr_inodes=2 colmatron-full "$disk"; then
+  cp "$probe" "$disk/" || exit 1
+  out=$(timeout 120 "$@" "$disk/$(basename "$probe")" 1 filler.bin | tr -d '\r')
+  expected="written 0 notwritten 1 diskfull 1 attempted 1
+box: Disco lleno: escritos 0 de 1024 MiB."
+  [ "$out" = "$expected" ] || fail "with no inode left the probe said '$out', not '$expected'"
+  [ -e "$disk/filler.bin" ] && fail "a filler file was made with no inode left"
+  [ $status = 0 ] && echo "passed at the open: $(tr '\n' ' ' <<<"$out")"
+fi
 exit $status
