@@ -23,11 +23,11 @@
 // - a click anywhere but on an item closes the list and gives back the
 //   selection it had when it dropped, leaving the edit field as it is.
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "platform/posix/controls/combo_list.h"
 #include "platform/posix/controls/control_common.h"
+#include "platform/posix/controls/control_state.h"
 #include "platform/posix/system_classes.h"
 
 namespace standin::controls {
@@ -47,13 +47,7 @@ struct Combo {
     bool keepSelOnce = false;  // the arrows chose the item: the next typing leaves it chosen
 };
 
-std::map<HWND, Combo> combos;
-
-Combo* Find(HWND hwnd)
-{
-    auto it = combos.find(hwnd);
-    return it == combos.end() ? nullptr : &it->second;
-}
+ControlStates<Combo> combos;
 
 std::wstring EditText(const Combo& c)
 {
@@ -67,13 +61,13 @@ std::wstring EditText(const Combo& c)
 // Changes the edit field without the box hearing it as typing.
 void SetEditText(HWND hwnd, const std::wstring& text)
 {
-    Combo* c = Find(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c || !c->edit) return;
     c->settingEdit = true;
     HWND edit = c->edit;
     SetWindowTextW(edit, text.c_str());
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    if ((c = Find(hwnd))) c->settingEdit = false;
+    if ((c = combos.Find(hwnd))) c->settingEdit = false;
 }
 
 // Selects an item (or none) and shows it in the edit field.
@@ -86,10 +80,10 @@ void Select(HWND hwnd, Combo& c, int index)
 
 void Open(HWND hwnd)
 {
-    Combo* c = Find(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c || c->dropped) return;
     NotifyParent(hwnd, CBN_DROPDOWN);
-    if (!(c = Find(hwnd))) return;
+    if (!(c = combos.Find(hwnd))) return;
     c->keepSelOnce = false;
     const int match = FindItem(c->list, -1, EditText(*c), false);
     if (match >= 0) {
@@ -100,7 +94,7 @@ void Open(HWND hwnd)
         c->list.caret = -1;
         c->list.sel = -1;
     }
-    if (!(c = Find(hwnd))) return;
+    if (!(c = combos.Find(hwnd))) return;
     c->dropped = true;
     c->droppedSel = c->list.sel;
     ScrollIntoView(c->list, c->list.sel);
@@ -111,7 +105,7 @@ void Open(HWND hwnd)
 // Closes a dropped list: CBN_SELENDOK (or CBN_SELENDCANCEL), then CBN_CLOSEUP.
 void Close(HWND hwnd, bool ok)
 {
-    Combo* c = Find(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c || !c->dropped) return;
     c->dropped = false;
     NoteChange();
@@ -232,7 +226,7 @@ void EditNotification(HWND hwnd, Combo& c, int code)
         } else {
             NotifyParent(hwnd, CBN_SELENDCANCEL);
         }
-        if (Find(hwnd)) NotifyParent(hwnd, CBN_KILLFOCUS);
+        if (combos.Find(hwnd)) NotifyParent(hwnd, CBN_KILLFOCUS);
         break;
     default:
         break;
@@ -321,14 +315,14 @@ LRESULT ListMessage(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void Create(HWND hwnd, const CREATESTRUCTW* cs)
 {
-    Combo* c = Find(hwnd);
+    Combo* c = combos.Find(hwnd);
     // The height given at creation holds the box and the list below it.
     c->list.listRows = (cs->cy - kBoxHeight) / kRowHeight;
     const int width = std::max(kArrowWidth, cs->cx);
     HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 0, 0,
                                 width - kArrowWidth, kBoxHeight, hwnd,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), cs->hInstance, nullptr);
-    if (!(c = Find(hwnd))) return;
+    if (!(c = combos.Find(hwnd))) return;
     c->edit = edit;
     // The window is the closed box; the list drops below it.
     SetWindowPos(hwnd, nullptr, 0, 0, width, kBoxHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -336,8 +330,8 @@ void Create(HWND hwnd, const CREATESTRUCTW* cs)
 
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) combos[hwnd] = Combo{};
-    Combo* c = Find(hwnd);
+    if (msg == WM_NCCREATE) combos.Make(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
     case CB_ADDSTRING:
@@ -428,27 +422,21 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ENABLE:
         if (!wParam) Close(hwnd, false);
-        if ((c = Find(hwnd)) && c->edit) EnableWindow(c->edit, wParam ? TRUE : FALSE);
+        if ((c = combos.Find(hwnd)) && c->edit) EnableWindow(c->edit, wParam ? TRUE : FALSE);
         NoteChange();
         return 0;
     case WM_SETFONT:
-        c->font = reinterpret_cast<HFONT>(wParam);
+        // The edit field shows the box's font.
         if (c->edit) SendMessageW(c->edit, WM_SETFONT, wParam, lParam);
-        NoteChange();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(c->font);
-    case WM_NCDESTROY:
-        combos.erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return combos.Default(hwnd, msg, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return combos.Default(hwnd, msg, wParam, lParam);
     }
 }
 
 void FillComboView(HWND hwnd, WindowView& view)
 {
-    const Combo* c = Find(hwnd);
+    const Combo* c = combos.Find(hwnd);
     if (!c) return;
     view.items.clear();
     for (const ComboItem& item : c->list.items) view.items.push_back(item.text);
