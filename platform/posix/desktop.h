@@ -93,5 +93,10 @@ void InjectKey(WORD vk, bool down);
 void InjectChar(WCHAR unit);
 // Mouse at screen coordinates; a left button change at that point.
 void InjectMouseButton(int x, int y, bool down);
+// The close command a person gives (a title bar's close box, Alt+F4 on the
+// desktop, Ctrl+C in the terminal): WM_SYSCOMMAND with SC_CLOSE posted to
+// the active window, as the system posts it. The window manager, not the
+// front-end, chooses which window that is.
+void InjectClose();
 
 }  // namespace standin

@@ -189,7 +189,7 @@ void TerminalFrontend::Deliver(const std::vector<InputEvent>& events)
             redrawAll_ = true;
             break;
         }
-        case InputKind::Close: RequestClose(); break;
+        case InputKind::Close: InjectClose(); break;
         }
     }
 }
@@ -198,7 +198,7 @@ void TerminalFrontend::Poll()
 {
     if (!screen_) return;
     Deliver(ReadInput());
-    if (TakeCloseRequest()) RequestClose();
+    if (TakeCloseRequest()) InjectClose();
     DrawIfDue();
 }
 
@@ -293,19 +293,6 @@ void TerminalFrontend::Show(const Screen& picture)
     doupdate();
     shown_ = picture;
     redrawAll_ = false;
-}
-
-void RequestClose()
-{
-    HWND target = GetActiveWindow();
-    if (!target) target = GetForegroundWindow();
-    if (!target) {
-        const std::vector<HWND> windows = TopLevelWindows();
-        for (auto hwnd = windows.rbegin(); hwnd != windows.rend() && !target; ++hwnd) {
-            if (IsWindowVisible(*hwnd)) target = *hwnd;
-        }
-    }
-    if (target) PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace standin::terminal

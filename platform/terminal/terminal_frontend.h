@@ -76,8 +76,4 @@ private:
     std::map<std::pair<Colour, Colour>, short> pairs_;
 };
 
-// Asks the active window to close, the way the system close command does
-// (WM_SYSCOMMAND with SC_CLOSE). What Ctrl+C does in the terminal.
-void RequestClose();
-
 }  // namespace standin::terminal

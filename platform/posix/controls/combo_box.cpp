@@ -1,5 +1,7 @@
 // COMBOBOX with CBS_DROPDOWN: an edit field (a real EDIT child, id 1001,
 // that holds the focus for the box) and a list that drops down below it.
+// This file is the window: its messages, the drop-down, the edit field kept
+// in step, the view; the list's items and selection are combo_list.cpp's.
 //
 // The rules for the selection follow what the box does under Wine:
 // - typing in the edit field while the list is closed clears the selection
@@ -21,12 +23,11 @@
 // - a click anywhere but on an item closes the list and gives back the
 //   selection it had when it dropped, leaving the edit field as it is.
 #include <algorithm>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "platform/posix/controls/combo_sort_order.h"
+#include "platform/posix/controls/combo_list.h"
 #include "platform/posix/controls/control_common.h"
+#include "platform/posix/controls/control_state.h"
 #include "platform/posix/system_classes.h"
 
 namespace standin::controls {
@@ -36,49 +37,17 @@ constexpr int kEditId = 1001;
 constexpr int kArrowWidth = 1;  // the arrow button: one cell at the right end
 constexpr int kBoxHeight = 1;   // the closed box: one row
 
-struct Item {
-    std::wstring text;
-    LPARAM data = 0;
-};
-
 struct Combo {
-    std::vector<Item> items;
-    int sel = -1;
-    int caret = -1;  // where the arrows start from when nothing is selected
+    ComboList list;
     bool dropped = false;
     int droppedSel = -1;  // the selection when the list dropped
-    int dropHeight = 0;  // the height given at creation: box and list together
-    int topIndex = 0;
     HWND edit = nullptr;
     HFONT font = nullptr;
     bool settingEdit = false;  // the box itself is changing the edit field
     bool keepSelOnce = false;  // the arrows chose the item: the next typing leaves it chosen
 };
 
-std::map<HWND, Combo> combos;
-
-Combo* Find(HWND hwnd)
-{
-    auto it = combos.find(hwnd);
-    return it == combos.end() ? nullptr : &it->second;
-}
-
-int Count(const Combo& c) { return static_cast<int>(c.items.size()); }
-
-int VisibleRows(const Combo& c)
-{
-    const int rows = (c.dropHeight - kBoxHeight) / kRowHeight;
-    return std::max(1, std::min(Count(c), rows));
-}
-
-void ShowInList(Combo& c, int index)
-{
-    if (index < 0) return;
-    const int rows = VisibleRows(c);
-    if (index < c.topIndex) c.topIndex = index;
-    if (index >= c.topIndex + rows) c.topIndex = index - rows + 1;
-    c.topIndex = std::clamp(c.topIndex, 0, std::max(0, Count(c) - rows));
-}
+ControlStates<Combo> combos;
 
 std::wstring EditText(const Combo& c)
 {
@@ -92,63 +61,43 @@ std::wstring EditText(const Combo& c)
 // Changes the edit field without the box hearing it as typing.
 void SetEditText(HWND hwnd, const std::wstring& text)
 {
-    Combo* c = Find(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c || !c->edit) return;
     c->settingEdit = true;
     HWND edit = c->edit;
     SetWindowTextW(edit, text.c_str());
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    if ((c = Find(hwnd))) c->settingEdit = false;
-}
-
-// The first item after start (wrapping round) whose text begins with, or
-// with exact is, the given text, ignoring case; -1 when none. An empty text
-// matches nothing.
-int FindItem(const Combo& c, int start, const std::wstring& text, bool exact)
-{
-    const int n = Count(c);
-    if (text.empty() || n == 0) return -1;
-    if (start < -1 || start >= n) start = -1;
-    for (int k = 1; k <= n; ++k) {
-        const int i = (start + k) % n;
-        const std::wstring& item = c.items[i].text;
-        if (exact ? SameTextIgnoringCase(item, text) : StartsWithIgnoringCase(item, text)) return i;
-    }
-    return -1;
+    if ((c = combos.Find(hwnd))) c->settingEdit = false;
 }
 
 // Selects an item (or none) and shows it in the edit field.
 void Select(HWND hwnd, Combo& c, int index)
 {
-    c.sel = index;
-    if (index >= 0) {
-        c.caret = index;
-        ShowInList(c, index);
-    }
+    SelectItem(c.list, index);
     NoteChange();
-    SetEditText(hwnd, index >= 0 ? c.items[index].text : std::wstring());
+    SetEditText(hwnd, index >= 0 ? c.list.items[index].text : std::wstring());
 }
 
 void Open(HWND hwnd)
 {
-    Combo* c = Find(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c || c->dropped) return;
     NotifyParent(hwnd, CBN_DROPDOWN);
-    if (!(c = Find(hwnd))) return;
+    if (!(c = combos.Find(hwnd))) return;
     c->keepSelOnce = false;
-    const int match = FindItem(*c, -1, EditText(*c), false);
+    const int match = FindItem(c->list, -1, EditText(*c), false);
     if (match >= 0) {
         Select(hwnd, *c, match);
     } else {
         // Nothing begins with the field's text: nothing is chosen, and the
         // arrows start from the top, as after a search typed in vain.
-        c->caret = -1;
-        c->sel = -1;
+        c->list.caret = -1;
+        c->list.sel = -1;
     }
-    if (!(c = Find(hwnd))) return;
+    if (!(c = combos.Find(hwnd))) return;
     c->dropped = true;
-    c->droppedSel = c->sel;
-    ShowInList(*c, c->sel);
+    c->droppedSel = c->list.sel;
+    ScrollIntoView(c->list, c->list.sel);
     SetCapture(hwnd);
     NoteChange();
 }
@@ -156,7 +105,7 @@ void Open(HWND hwnd)
 // Closes a dropped list: CBN_SELENDOK (or CBN_SELENDCANCEL), then CBN_CLOSEUP.
 void Close(HWND hwnd, bool ok)
 {
-    Combo* c = Find(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c || !c->dropped) return;
     c->dropped = false;
     NoteChange();
@@ -169,11 +118,8 @@ void Close(HWND hwnd, bool ok)
 // follows; closed, the box also says CBN_SELENDOK first, as Windows does.
 void MoveSelection(HWND hwnd, Combo& c, int delta)
 {
-    const int n = Count(c);
-    if (n == 0) return;
-    int to;
-    if (c.sel < 0) to = c.caret >= 0 ? c.caret : 0;
-    else to = std::clamp(c.sel + delta, 0, n - 1);
+    const int to = StepTarget(c.list, delta);
+    if (to < 0) return;
     const bool dropped = c.dropped;
     Select(hwnd, c, to);
     c.keepSelOnce = true;
@@ -183,7 +129,7 @@ void MoveSelection(HWND hwnd, Combo& c, int delta)
 
 LRESULT KeyDown(HWND hwnd, Combo& c, WPARAM vk)
 {
-    const int page = std::max(1, VisibleRows(c) - 1);
+    const int page = std::max(1, VisibleRows(c.list) - 1);
     switch (vk) {
     case VK_F4:
         if (c.dropped) Close(hwnd, false);
@@ -211,9 +157,9 @@ int ItemAt(const Combo& c, HWND hwnd, int x, int y)
     GetClientRect(hwnd, &rc);
     if (!c.dropped || x < 0 || x >= rc.right || y < rc.bottom) return -1;
     const int row = (y - rc.bottom) / kRowHeight;
-    if (row >= VisibleRows(c)) return -1;
-    const int index = c.topIndex + row;
-    return index < Count(c) ? index : -1;
+    if (row >= VisibleRows(c.list)) return -1;
+    const int index = c.list.topIndex + row;
+    return index < ItemCount(c.list) ? index : -1;
 }
 
 void MouseDown(HWND hwnd, Combo& c, int x, int y)
@@ -231,8 +177,8 @@ void MouseDown(HWND hwnd, Combo& c, int x, int y)
     const int item = ItemAt(c, hwnd, x, y);
     if (item < 0) {
         // On the box, the arrow, or anywhere else.
-        c.sel = c.droppedSel;
-        if (c.sel >= 0) c.caret = c.sel;
+        c.list.sel = c.droppedSel;
+        if (c.list.sel >= 0) c.list.caret = c.list.sel;
         Close(hwnd, false);
         return;
     }
@@ -244,16 +190,16 @@ void MouseDown(HWND hwnd, Combo& c, int x, int y)
 // Typing in the edit field: see the rules at the top of this file.
 void EditChanged(HWND hwnd, Combo& c)
 {
-    const int match = FindItem(c, -1, EditText(c), false);
+    const int match = FindItem(c.list, -1, EditText(c), false);
     if (c.keepSelOnce) {
         c.keepSelOnce = false;
     } else if (c.dropped) {
-        c.sel = match;
-        ShowInList(c, match);
+        c.list.sel = match;
+        ScrollIntoView(c.list, match);
     } else {
-        c.sel = -1;
+        c.list.sel = -1;
     }
-    c.caret = match;
+    c.list.caret = match;
     NoteChange();
     NotifyParent(hwnd, CBN_EDITCHANGE);
 }
@@ -280,7 +226,7 @@ void EditNotification(HWND hwnd, Combo& c, int code)
         } else {
             NotifyParent(hwnd, CBN_SELENDCANCEL);
         }
-        if (Find(hwnd)) NotifyParent(hwnd, CBN_KILLFOCUS);
+        if (combos.Find(hwnd)) NotifyParent(hwnd, CBN_KILLFOCUS);
         break;
     default:
         break;
@@ -289,30 +235,16 @@ void EditNotification(HWND hwnd, Combo& c, int code)
 
 LRESULT AddItem(Combo& c, int at, LPCWSTR text)
 {
-    if (!text) text = L"";
-    if (at < 0) at = Count(c);
-    if (at > Count(c)) return CB_ERR;
-    c.items.insert(c.items.begin() + at, Item{text, 0});
-    if (c.sel >= at) ++c.sel;
-    if (c.caret >= at) ++c.caret;
+    const int index = InsertItem(c.list, at, text ? text : L"");
+    if (index < 0) return CB_ERR;
     NoteChange();
-    return at;
+    return index;
 }
 
-// The sorted place of a text: before the first item that sorts after it or
-// equal to it.
-int SortedPlace(const Combo& c, LPCWSTR text)
+LRESULT CopyItem(const ComboList& list, int index, LPWSTR out)
 {
-    const std::wstring t = text ? text : L"";
-    int i = 0;
-    while (i < Count(c) && CompareForSort(c.items[i].text, t) < 0) ++i;
-    return i;
-}
-
-LRESULT CopyItem(const Combo& c, int index, LPWSTR out)
-{
-    if (index < 0 || index >= Count(c) || !out) return CB_ERR;
-    const std::wstring& text = c.items[index].text;
+    if (index < 0 || index >= ItemCount(list) || !out) return CB_ERR;
+    const std::wstring& text = list.items[index].text;
     std::copy(text.begin(), text.end(), out);
     out[text.size()] = L'\0';
     return static_cast<LRESULT>(text.size());
@@ -325,30 +257,25 @@ LRESULT ListMessage(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case CB_ADDSTRING: {
         const bool sorted = GetWindowLongW(hwnd, GWL_STYLE) & CBS_SORT;
-        return AddItem(c, sorted ? SortedPlace(c, text) : Count(c), text);
+        return AddItem(c, sorted ? SortedPlace(c.list, text ? text : L"") : ItemCount(c.list), text);
     }
     case CB_INSERTSTRING:
         return AddItem(c, index, text);
-    case CB_DELETESTRING:
-        if (index < 0 || index >= Count(c)) return CB_ERR;
-        c.items.erase(c.items.begin() + index);
-        if (c.sel == index) c.sel = -1;
-        else if (c.sel > index) --c.sel;
-        if (c.caret > index || c.caret >= Count(c)) --c.caret;
-        c.topIndex = std::clamp(c.topIndex, 0, std::max(0, Count(c) - 1));
+    case CB_DELETESTRING: {
+        const int left = DeleteItem(c.list, index);
+        if (left < 0) return CB_ERR;
         NoteChange();
-        return Count(c);
+        return left;
+    }
     case CB_RESETCONTENT:
-        c.items.clear();
-        c.sel = c.caret = -1;
-        c.topIndex = 0;
+        ClearItems(c.list);
         NoteChange();
         SetEditText(hwnd, L"");
         return CB_OKAY;
     case CB_GETCOUNT:
-        return Count(c);
+        return ItemCount(c.list);
     case CB_GETCURSEL:
-        return c.sel;
+        return c.list.sel;
     case CB_SETCURSEL:
         // -1 clears the selection and the edit field; an index past the end
         // is refused and changes nothing (as under Wine).
@@ -356,26 +283,26 @@ LRESULT ListMessage(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
             Select(hwnd, c, -1);
             return CB_ERR;
         }
-        if (index < 0 || index >= Count(c)) return CB_ERR;
+        if (index < 0 || index >= ItemCount(c.list)) return CB_ERR;
         Select(hwnd, c, index);
         return index;
     case CB_GETLBTEXTLEN:
-        if (index < 0 || index >= Count(c)) return CB_ERR;
-        return static_cast<LRESULT>(c.items[index].text.size());
+        if (index < 0 || index >= ItemCount(c.list)) return CB_ERR;
+        return static_cast<LRESULT>(c.list.items[index].text.size());
     case CB_GETLBTEXT:
-        return CopyItem(c, index, reinterpret_cast<LPWSTR>(lParam));
+        return CopyItem(c.list, index, reinterpret_cast<LPWSTR>(lParam));
     case CB_GETITEMDATA:
-        if (index < 0 || index >= Count(c)) return CB_ERR;
-        return c.items[index].data;
+        if (index < 0 || index >= ItemCount(c.list)) return CB_ERR;
+        return c.list.items[index].data;
     case CB_SETITEMDATA:
-        if (index < 0 || index >= Count(c)) return CB_ERR;
-        c.items[index].data = lParam;
+        if (index < 0 || index >= ItemCount(c.list)) return CB_ERR;
+        c.list.items[index].data = lParam;
         return CB_OKAY;
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
-        return FindItem(c, index, text ? text : L"", msg == CB_FINDSTRINGEXACT);
+        return FindItem(c.list, index, text ? text : L"", msg == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
-        const int found = FindItem(c, index, text ? text : L"", false);
+        const int found = FindItem(c.list, index, text ? text : L"", false);
         if (found >= 0) Select(hwnd, c, found);
         return found;
     }
@@ -388,13 +315,14 @@ LRESULT ListMessage(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void Create(HWND hwnd, const CREATESTRUCTW* cs)
 {
-    Combo* c = Find(hwnd);
-    c->dropHeight = cs->cy;
+    Combo* c = combos.Find(hwnd);
+    // The height given at creation holds the box and the list below it.
+    c->list.listRows = (cs->cy - kBoxHeight) / kRowHeight;
     const int width = std::max(kArrowWidth, cs->cx);
     HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 0, 0,
                                 width - kArrowWidth, kBoxHeight, hwnd,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), cs->hInstance, nullptr);
-    if (!(c = Find(hwnd))) return;
+    if (!(c = combos.Find(hwnd))) return;
     c->edit = edit;
     // The window is the closed box; the list drops below it.
     SetWindowPos(hwnd, nullptr, 0, 0, width, kBoxHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -402,8 +330,8 @@ void Create(HWND hwnd, const CREATESTRUCTW* cs)
 
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) combos[hwnd] = Combo{};
-    Combo* c = Find(hwnd);
+    if (msg == WM_NCCREATE) combos.Make(hwnd);
+    Combo* c = combos.Find(hwnd);
     if (!c) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
     case CB_ADDSTRING:
@@ -469,8 +397,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE: {
         const int hot = ItemAt(*c, hwnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        if (c->dropped && hot >= 0 && hot != c->sel) {
-            c->sel = c->caret = hot;
+        if (c->dropped && hot >= 0 && hot != c->list.sel) {
+            c->list.sel = c->list.caret = hot;
             NoteChange();
         }
         return 0;
@@ -494,34 +422,28 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ENABLE:
         if (!wParam) Close(hwnd, false);
-        if ((c = Find(hwnd)) && c->edit) EnableWindow(c->edit, wParam ? TRUE : FALSE);
+        if ((c = combos.Find(hwnd)) && c->edit) EnableWindow(c->edit, wParam ? TRUE : FALSE);
         NoteChange();
         return 0;
     case WM_SETFONT:
-        c->font = reinterpret_cast<HFONT>(wParam);
+        // The edit field shows the box's font.
         if (c->edit) SendMessageW(c->edit, WM_SETFONT, wParam, lParam);
-        NoteChange();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(c->font);
-    case WM_NCDESTROY:
-        combos.erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return combos.Default(hwnd, msg, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return combos.Default(hwnd, msg, wParam, lParam);
     }
 }
 
 void FillComboView(HWND hwnd, WindowView& view)
 {
-    const Combo* c = Find(hwnd);
+    const Combo* c = combos.Find(hwnd);
     if (!c) return;
     view.items.clear();
-    for (const Item& item : c->items) view.items.push_back(item.text);
-    view.curSel = c->sel;
+    for (const ComboItem& item : c->list.items) view.items.push_back(item.text);
+    view.curSel = c->list.sel;
     view.dropped = c->dropped;
-    view.topIndex = c->topIndex;
-    view.hotItem = c->dropped ? c->sel : -1;  // the selection follows the mouse
+    view.topIndex = c->list.topIndex;
+    view.hotItem = c->dropped ? c->list.sel : -1;  // the selection follows the mouse
     view.focused = GetFocus() == hwnd || (c->edit && GetFocus() == c->edit);
     if (c->edit) {
         view.text = EditText(*c);
@@ -534,7 +456,7 @@ void FillComboView(HWND hwnd, WindowView& view)
     if (c->dropped) {
         RECT box{};
         GetWindowRect(hwnd, &box);
-        view.list = {box.left, box.bottom, box.right, box.bottom + VisibleRows(*c) * kRowHeight};
+        view.list = {box.left, box.bottom, box.right, box.bottom + VisibleRows(c->list) * kRowHeight};
     }
     FontIntoView(c->font, view);
 }

@@ -4,11 +4,11 @@
 // read it from the window manager. An edit box whose parent is a combo box
 // is that box's edit field: it hands the keys that work the list to it.
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "platform/posix/controls/combo_sort_order.h"
 #include "platform/posix/controls/control_common.h"
+#include "platform/posix/controls/control_state.h"
 #include "platform/posix/system_classes.h"
 
 namespace standin::controls {
@@ -27,13 +27,7 @@ struct Edit {
     bool inCombo = false;
 };
 
-std::map<HWND, Edit> edits;
-
-Edit* Find(HWND hwnd)
-{
-    auto it = edits.find(hwnd);
-    return it == edits.end() ? nullptr : &it->second;
-}
+ControlStates<Edit> edits;
 
 int SelStart(const Edit& e) { return std::min(e.anchor, e.caret); }
 int SelEnd(const Edit& e) { return std::max(e.anchor, e.caret); }
@@ -190,12 +184,11 @@ LRESULT DialogCode(HWND hwnd, const Edit& e, LPARAM lParam)
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) {
-        Edit e;
+        Edit& made = edits.Make(hwnd);
         auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (cs && cs->lpszName && reinterpret_cast<ULONG_PTR>(cs->lpszName) > 0xFFFF) e.text = cs->lpszName;
-        edits[hwnd] = e;
+        if (cs && cs->lpszName && reinterpret_cast<ULONG_PTR>(cs->lpszName) > 0xFFFF) made.text = cs->lpszName;
     }
-    Edit* e = Find(hwnd);
+    Edit* e = edits.Find(hwnd);
     if (!e) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:
@@ -252,7 +245,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return e->limit;
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
-        if (!(e = Find(hwnd))) return 0;
+        if (!(e = edits.Find(hwnd))) return 0;
         const int x = static_cast<short>(LOWORD(lParam));
         const int at = e->scroll + std::max(0, x) / kCharWidth;
         SetSelection(hwnd, *e, at, at);
@@ -269,23 +262,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         NoteChange();
         return 0;
-    case WM_SETFONT:
-        e->font = reinterpret_cast<HFONT>(wParam);
-        NoteChange();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(e->font);
-    case WM_NCDESTROY:
-        edits.erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return edits.Default(hwnd, msg, wParam, lParam);
     }
 }
 
 void FillEditView(HWND hwnd, WindowView& view)
 {
-    const Edit* e = Find(hwnd);
+    const Edit* e = edits.Find(hwnd);
     if (!e) return;
     view.caret = e->caret;
     view.scroll = e->scroll;
@@ -296,7 +280,7 @@ void FillEditView(HWND hwnd, WindowView& view)
 
 bool EditViewOf(HWND edit, EditView& out)
 {
-    const Edit* e = Find(edit);
+    const Edit* e = edits.Find(edit);
     if (!e) return false;
     out.caret = e->caret;
     out.scroll = e->scroll;

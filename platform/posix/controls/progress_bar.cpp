@@ -1,8 +1,7 @@
 // msctls_progress32: a range and a position kept inside it. Nothing is drawn
 // here; the front-end shows the position from the view.
-#include <map>
-
 #include "platform/posix/controls/control_common.h"
+#include "platform/posix/controls/control_state.h"
 #include "platform/posix/system_classes.h"
 
 namespace standin::controls {
@@ -16,7 +15,7 @@ struct Progress {
     HFONT font = nullptr;
 };
 
-std::map<HWND, Progress> bars;
+ControlStates<Progress> bars;
 
 int Clamp(const Progress& p, int value)
 {
@@ -47,10 +46,10 @@ LRESULT SetPos(Progress& p, int pos)
 
 LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) bars[hwnd] = Progress{};
-    auto it = bars.find(hwnd);
-    if (it == bars.end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    Progress& p = it->second;
+    if (msg == WM_NCCREATE) bars.Make(hwnd);
+    Progress* found = bars.Find(hwnd);
+    if (!found) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    Progress& p = *found;
     switch (msg) {
     case PBM_SETRANGE:
         return SetRange(p, LOWORD(lParam), HIWORD(lParam));
@@ -85,31 +84,22 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT:
         return 0;
-    case WM_SETFONT:
-        p.font = reinterpret_cast<HFONT>(wParam);
-        NoteChange();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(p.font);
     case WM_ENABLE:
         NoteChange();
         return 0;
-    case WM_NCDESTROY:
-        bars.erase(it);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return bars.Default(hwnd, msg, wParam, lParam);
     }
 }
 
 void FillProgressView(HWND hwnd, WindowView& view)
 {
-    auto it = bars.find(hwnd);
-    if (it == bars.end()) return;
-    view.rangeMin = it->second.low;
-    view.rangeMax = it->second.high;
-    view.pos = it->second.pos;
-    FontIntoView(it->second.font, view);
+    const Progress* p = bars.Find(hwnd);
+    if (!p) return;
+    view.rangeMin = p->low;
+    view.rangeMax = p->high;
+    view.pos = p->pos;
+    FontIntoView(p->font, view);
 }
 
 }  // namespace

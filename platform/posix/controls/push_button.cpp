@@ -3,9 +3,8 @@
 // disabled button gets no mouse input and no focus, so neither the mouse nor
 // Space can click it; BM_CLICK, a press and release sent to the button
 // itself, still does (as under Wine).
-#include <map>
-
 #include "platform/posix/controls/control_common.h"
+#include "platform/posix/controls/control_state.h"
 #include "platform/posix/system_classes.h"
 
 namespace standin::controls {
@@ -18,13 +17,7 @@ struct Button {
     bool pushed = false;     // drawn pushed in
 };
 
-std::map<HWND, Button> buttons;
-
-Button* Find(HWND hwnd)
-{
-    auto it = buttons.find(hwnd);
-    return it == buttons.end() ? nullptr : &it->second;
-}
+ControlStates<Button> buttons;
 
 void SetPushed(Button& b, bool pushed)
 {
@@ -55,8 +48,8 @@ void CancelPress(HWND hwnd, Button& b)
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) buttons[hwnd] = Button{};
-    Button* b = Find(hwnd);
+    if (msg == WM_NCCREATE) buttons.Make(hwnd);
+    Button* b = buttons.Find(hwnd);
     if (!b) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_LBUTTONDOWN:
@@ -64,7 +57,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         b->mouseDown = true;
         SetCapture(hwnd);
         SetFocus(hwnd);
-        if ((b = Find(hwnd))) SetPushed(*b, true);
+        if ((b = buttons.Find(hwnd))) SetPushed(*b, true);
         return 0;
     case WM_MOUSEMOVE:
         if (b->mouseDown) SetPushed(*b, Inside(hwnd, lParam));
@@ -132,23 +125,14 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!wParam) CancelPress(hwnd, *b);
         NoteChange();
         return 0;
-    case WM_SETFONT:
-        b->font = reinterpret_cast<HFONT>(wParam);
-        NoteChange();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(b->font);
-    case WM_NCDESTROY:
-        buttons.erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return buttons.Default(hwnd, msg, wParam, lParam);
     }
 }
 
 void FillButtonView(HWND hwnd, WindowView& view)
 {
-    const Button* b = Find(hwnd);
+    const Button* b = buttons.Find(hwnd);
     if (!b) return;
     view.pressed = b->pushed;
     FontIntoView(b->font, view);

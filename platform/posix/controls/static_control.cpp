@@ -1,9 +1,8 @@
 // STATIC: a label. Its text is the window text; its colours come from the
 // parent, which it asks with WM_CTLCOLORSTATIC whenever it is drawn, as
 // Windows does, so the answer always reflects the parent's current choice.
-#include <map>
-
 #include "platform/posix/controls/control_common.h"
+#include "platform/posix/controls/control_state.h"
 #include "platform/posix/gdi32/gdi_objects.h"
 #include "platform/posix/system_classes.h"
 
@@ -14,7 +13,7 @@ struct Label {
     HFONT font = nullptr;
 };
 
-std::map<HWND, Label> labels;
+ControlStates<Label> labels;
 
 // Asks the parent for the colours, with a DC of the label as Windows passes
 // it. A parent that answers with a brush has chosen the colours set into the
@@ -49,37 +48,27 @@ void AskColours(HWND hwnd, WindowView* view)
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) labels[hwnd] = Label{};
-    auto it = labels.find(hwnd);
-    if (it == labels.end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCCREATE) labels.Make(hwnd);
+    if (!labels.Find(hwnd)) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_PAINT:
         AskColours(hwnd, nullptr);
         return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_SETFONT:
-        it->second.font = reinterpret_cast<HFONT>(wParam);
-        NoteChange();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(it->second.font);
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_ENABLE:
         NoteChange();
         return 0;
-    case WM_NCDESTROY:
-        labels.erase(it);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return labels.Default(hwnd, msg, wParam, lParam);
     }
 }
 
 void FillStaticView(HWND hwnd, WindowView& view)
 {
-    auto it = labels.find(hwnd);
-    if (it == labels.end()) return;
-    FontIntoView(it->second.font, view);
+    const Label* label = labels.Find(hwnd);
+    if (!label) return;
+    FontIntoView(label->font, view);
     AskColours(hwnd, &view);
 }
 

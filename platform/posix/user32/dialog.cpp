@@ -1,7 +1,8 @@
-// Dialogs: CreateDialogIndirectParamW from a DLGTEMPLATE or DLGTEMPLATEEX
-// in memory, the dialog class's window procedure DefDlgProcW (the dialog
-// procedure first, then the class's defaults), dialog units and the focus
-// a dialog remembers across deactivation.
+// Dialogs: CreateDialogIndirectParamW making a dialog and its controls from
+// a template in memory (read by dialog_template.cpp), the dialog class's
+// window procedure DefDlgProcW (the dialog procedure first, then the
+// class's defaults), dialog units and the focus a dialog remembers across
+// deactivation.
 //
 // Every font gives base units of 1 x 1 cell here, so 4 horizontal dialog
 // units make one column and 8 vertical ones one row, each edge rounded by
@@ -9,150 +10,11 @@
 #include <string>
 
 #include "platform/posix/user32/dialog_font.h"
+#include "platform/posix/user32/dialog_template.h"
 #include "platform/posix/user32/window_manager.h"
 
 namespace standin::wm {
 namespace {
-
-// Reads the 16-bit units of a template; its strings are UTF-16.
-struct TemplateReader {
-    const BYTE* p;
-
-    WORD Word()
-    {
-        WORD v = static_cast<WORD>(p[0] | (p[1] << 8));
-        p += 2;
-        return v;
-    }
-    DWORD Dword()
-    {
-        DWORD lo = Word();
-        return lo | (static_cast<DWORD>(Word()) << 16);
-    }
-    short Short() { return static_cast<short>(Word()); }
-    std::wstring String()
-    {
-        std::wstring s;
-        for (WORD c = Word(); c; c = Word()) s.push_back(static_cast<WCHAR>(c));
-        return s;
-    }
-    // A string, or 0xFFFF and an ordinal, or 0 for none.
-    std::wstring StringOrOrdinal(WORD& ordinal)
-    {
-        ordinal = 0;
-        WORD first = static_cast<WORD>(p[0] | (p[1] << 8));
-        if (first == 0xFFFF) {
-            Word();
-            ordinal = Word();
-            return {};
-        }
-        return String();
-    }
-    void AlignDword()
-    {
-        auto a = reinterpret_cast<ULONG_PTR>(p);
-        p = reinterpret_cast<const BYTE*>((a + 3) & ~static_cast<ULONG_PTR>(3));
-    }
-};
-
-struct ItemTemplate {
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    DWORD id = 0;
-    std::wstring className;
-    std::wstring title;
-    const void* creationData = nullptr;
-};
-
-struct DialogTemplate {
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    std::wstring className;
-    std::wstring title;
-    bool hasFont = false;
-    DialogFontSpec font;
-    std::vector<ItemTemplate> items;
-};
-
-std::wstring ClassFromOrdinal(WORD ordinal)
-{
-    switch (ordinal) {
-    case 0x80: return L"BUTTON";
-    case 0x81: return L"EDIT";
-    case 0x82: return L"STATIC";
-    case 0x83: return L"LISTBOX";
-    case 0x84: return L"SCROLLBAR";
-    case 0x85: return L"COMBOBOX";
-    default: return {};
-    }
-}
-
-DialogTemplate Parse(const void* data)
-{
-    DialogTemplate t;
-    TemplateReader r{static_cast<const BYTE*>(data)};
-    bool extended = reinterpret_cast<const WORD*>(data)[0] == 1 && reinterpret_cast<const WORD*>(data)[1] == 0xFFFF;
-    WORD count;
-    if (extended) {
-        r.Word();   // dlgVer
-        r.Word();   // signature
-        r.Dword();  // helpID
-        t.exStyle = r.Dword();
-        t.style = r.Dword();
-    } else {
-        t.style = r.Dword();
-        t.exStyle = r.Dword();
-    }
-    count = r.Word();
-    t.x = r.Short();
-    t.y = r.Short();
-    t.cx = r.Short();
-    t.cy = r.Short();
-    WORD ordinal;
-    r.StringOrOrdinal(ordinal);  // menu: dialogs here have none
-    t.className = r.StringOrOrdinal(ordinal);
-    if (ordinal) t.className = ClassFromOrdinal(ordinal);
-    t.title = r.String();
-    if (t.style & DS_SETFONT) {
-        t.hasFont = true;
-        t.font.pointSize = r.Word();
-        if (extended) {
-            t.font.weight = r.Word();
-            t.font.italic = r.p[0];
-            t.font.charset = r.p[1];
-            r.p += 2;
-        }
-        t.font.face = r.String();
-    }
-    for (WORD i = 0; i < count; ++i) {
-        r.AlignDword();
-        ItemTemplate item;
-        if (extended) {
-            r.Dword();  // helpID
-            item.exStyle = r.Dword();
-            item.style = r.Dword();
-        } else {
-            item.style = r.Dword();
-            item.exStyle = r.Dword();
-        }
-        item.x = r.Short();
-        item.y = r.Short();
-        item.cx = r.Short();
-        item.cy = r.Short();
-        item.id = extended ? r.Dword() : r.Word();
-        item.className = r.StringOrOrdinal(ordinal);
-        if (ordinal) item.className = ClassFromOrdinal(ordinal);
-        item.title = r.StringOrOrdinal(ordinal);
-        const BYTE* extra = r.p;
-        WORD extraBytes = r.Word();
-        if (extraBytes) item.creationData = extra;
-        r.p += extraBytes;
-        t.items.push_back(std::move(item));
-    }
-    return t;
-}
 
 // MulDiv(v, 1, d): rounded to nearest, halves away from zero.
 LONG Scale(LONG v, LONG d)
@@ -314,7 +176,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
     if (!lpTemplate) return nullptr;
-    DialogTemplate t = Parse(lpTemplate);
+    DialogTemplate t;
+    if (!ParseDialogTemplate(lpTemplate, kUnboundedTemplate, t)) return nullptr;
     DWORD style = t.style;
     DWORD exStyle = t.exStyle;
     if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
@@ -353,7 +216,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
         if (font) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     }
 
-    for (const ItemTemplate& item : t.items) {
+    for (const DialogItemTemplate& item : t.items) {
         if (!IsWindow(hwnd)) return nullptr;
         RECT r = UnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy});
         HWND c = CreateWindowExW(item.exStyle, item.className.c_str(), item.title.c_str(), item.style | WS_CHILD,

@@ -1,5 +1,5 @@
 // Keyboard and mouse input: SendInput, keybd_event and the front-ends'
-// Inject* calls all come here. Key messages wait in the input queue and go
+// Inject* calls all come here, and the close command a person gives. Key messages wait in the input queue and go
 // to the focus window as it is when they are taken; GetKeyState follows the
 // key messages taken so far (Shift is down for the Tab taken after a taken
 // Shift press), as on Windows. TranslateMessage turns key presses into
@@ -243,6 +243,21 @@ void InjectMouseButton(int x, int y, bool down)
 {
     wm::MouseMoveTo(x, y);
     wm::MouseButton(down);
+}
+
+void InjectClose()
+{
+    // The window the person is looking at: the active one, else the
+    // foreground one, else the topmost one shown.
+    HWND target = GetActiveWindow();
+    if (!target) target = GetForegroundWindow();
+    if (!target) {
+        const std::vector<HWND> windows = TopLevelWindows();
+        for (auto hwnd = windows.rbegin(); hwnd != windows.rend() && !target; ++hwnd) {
+            if (IsWindowVisible(*hwnd)) target = *hwnd;
+        }
+    }
+    if (target) PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace standin
