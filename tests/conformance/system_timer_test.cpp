@@ -51,23 +51,27 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// How long each of n Sleep(ms) calls in a row lasted.
-std::vector<double> Sleeps(int n, DWORD ms)
-{
+// n Sleep(ms) calls in a row: how long each lasted, and the time from the
+// first one's start to the last one's end. Only that span has a firm lower
+// bound: a sleep that wakes late leaves the next one less of its tick.
+struct SleepRun {
     std::vector<double> lasted;
-    for (int i = 0; i < n; ++i) {
-        const double start = NowMs();
-        Sleep(ms);
-        lasted.push_back(NowMs() - start);
-    }
-    return lasted;
-}
+    double span = 0;
+};
 
-double Sum(const std::vector<double>& values)
+SleepRun Sleeps(int n, DWORD ms)
 {
-    double sum = 0;
-    for (double v : values) sum += v;
-    return sum;
+    SleepRun run;
+    const double first = NowMs();
+    double start = first;
+    for (int i = 0; i < n; ++i) {
+        Sleep(ms);
+        const double end = NowMs();
+        run.lasted.push_back(end - start);
+        start = end;
+    }
+    run.span = start - first;
+    return run;
 }
 
 // Holds timeBeginPeriod(1) for a scope.
@@ -83,17 +87,17 @@ struct HeldPeriod {
 void ExpectDefaultPeriodSleeps(const char* when)
 {
     SCOPED_TRACE(when);
-    const std::vector<double> lasted = Sleeps(11, 1);
-    EXPECT_GE(Sum(lasted), 10 * kDefaultPeriodMs) << "11 x Sleep(1) with the default period";
-    EXPECT_LT(Sum(lasted), 2000) << "11 x Sleep(1)";
+    const SleepRun run = Sleeps(11, 1);
+    EXPECT_GE(run.span, 10 * kDefaultPeriodMs) << "11 x Sleep(1) with the default period";
+    EXPECT_LT(run.span, 2000) << "11 x Sleep(1)";
 }
 
 void ExpectFinePeriodSleeps(const char* when)
 {
     SCOPED_TRACE(when);
-    const std::vector<double> lasted = Sleeps(21, 1);
-    EXPECT_GE(Sum(lasted), 20.0) << "each Sleep(1) after the first lasts until the next tick";
-    EXPECT_LT(Median(lasted), kDefaultPeriodMs / 2) << "Sleep(1) lasts about 1 ms with the 1 ms period";
+    const SleepRun run = Sleeps(21, 1);
+    EXPECT_GE(run.span, 20.0) << "each Sleep(1) after the first lasts until the next tick";
+    EXPECT_LT(Median(run.lasted), kDefaultPeriodMs / 2) << "Sleep(1) lasts about 1 ms with the 1 ms period";
 }
 
 // GetTickCount's resolution is the system timer's default one, and a finer
