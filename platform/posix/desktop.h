@@ -2,8 +2,10 @@
 // front-ends (headless, terminal).
 //
 // user32 owns the windows, their state and the input queue; a front-end only
-// reads them through ViewWindow() to draw, and feeds the hardware's input
-// through the Inject* calls. The API never draws; a front-end never decides.
+// reads what each window showed at its last WM_PAINT through ViewWindow(),
+// and feeds the hardware's input through the Inject* calls. Reading sends no
+// message: the program is called only from its own message loop, as on
+// Windows. The API never draws; a front-end never decides.
 //
 // Geometry: one screen pixel of the stand-in is one terminal cell. Every
 // font gives dialog base units of 1 x 1, so 4 horizontal dialog units are
@@ -60,7 +62,8 @@ struct WindowView {
 std::vector<HWND> TopLevelWindows();
 // Children of a window, in creation order.
 std::vector<HWND> ChildWindows(HWND parent);
-// Fills view for a live window; false when hwnd is not a window.
+// What a live window showed when it last painted; false when hwnd is not a
+// window. A window not painted yet is not visible.
 bool ViewWindow(HWND hwnd, WindowView& view);
 
 // The screen, in cells. Changing its size moves top-level windows only as far
@@ -68,9 +71,9 @@ bool ViewWindow(HWND hwnd, WindowView& view);
 void SetScreenSize(int columns, int rows);
 SIZE ScreenSize();
 
-// Changes whenever anything a front-end draws may have changed.
+// Moves whenever a window has painted, or the screen changed size: a
+// front-end draws again only then.
 uint64_t ChangeCount();
-void NoteChange();
 
 // A front-end plugged into the stand-in. Headless (the default) is nullptr.
 struct Frontend {

@@ -243,13 +243,8 @@ void Settle()
 
 void DrawNow(HWND hwnd)
 {
-#ifdef _WIN32
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
-#else
-    standin::WindowView view;
-    standin::ViewWindow(hwnd, view);
-#endif
 }
 
 ShownColours ColoursShown(HWND label)
@@ -274,6 +269,7 @@ ShownColours ColoursShown(HWND label)
         if (n > most) most = n, text = colour;
     return {field, text};
 #else
+    DrawNow(label);
     standin::WindowView view;
     standin::ViewWindow(label, view);
     return {view.backColour, view.textColour};
@@ -293,6 +289,7 @@ ShownMargins TextMarginsShown(HWND label)
         for (int y = 0; y < rc.bottom && !inked[x]; ++y) inked[x] = GetPixel(hdc, x, y) != field;
     ReleaseDC(label, hdc);
 #else
+    DrawNow(label);
     const standin::terminal::Screen screen = standin::terminal::PaintCurrentDesktop();
     const POINT origin = ClientPointOnScreen(label, 0, 0);
     for (int x = 0; x < rc.right; ++x)

@@ -169,6 +169,7 @@ TEST_F(DemoDialogScreen, ScreenSizeMovesTheWindowOnlyAsFarAsNeeded)
 TEST_F(DemoDialogScreen, TooSmallTerminalShowsANoticeAndTheWindowComesBackWhenItGrows)
 {
     SetScreenSize(40, 10);
+    Settle();
     ExpectText(HeadlessScreenString(), "\n"
                                        "\n"
                                        "\n"
@@ -189,6 +190,7 @@ TEST_F(DemoDialogScreen, TooSmallTerminalShowsANoticeAndTheWindowComesBackWhenIt
     // Growing, the window comes back; from the template's place it moves
     // only as far as the screen still needs.
     SetScreenSize(60, 20);
+    Settle();
     ExpectText(ScreenRows(3, 6), "        ╔═ Diálogo de prueba ══════════════════════════════╗\n"
                                  "        ║              Capacidad del fichero               ║\n"
                                  "        ║                                                  ║\n"
@@ -334,7 +336,11 @@ TEST_F(DemoDialogScreen, MessageBoxAppearsCentredOverTheWindow)
         HWND box = FindWindowW(L"#32770", L"Aviso");
         if (!box || !IsWindowVisible(box)) return;
         if (shown.empty()) {
-            shown = HeadlessScreenString();
+            // Answered once a person could see it: the box and its button
+            // have painted.
+            const std::string screen = HeadlessScreenString();
+            if (screen.find(">   OK   <") == std::string::npos) return;
+            shown = screen;
             frontend_.Deliver({KeyEvent(VK_RETURN)});
         } else if (GetTickCount() - start > 5000) {
             ADD_FAILURE() << "watchdog: the message box did not close";

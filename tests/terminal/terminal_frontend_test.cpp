@@ -40,6 +40,8 @@ protected:
         ASSERT_NE(dialog_, nullptr);
         SetForegroundWindow(dialog_);
         ShowWindow(dialog_, SW_SHOW);
+        // The windows paint first, then the whole screen is drawn once.
+        DrainQueue(dialog_);
         frontend_.Draw();
         output_ = terminal_.Drain();
     }

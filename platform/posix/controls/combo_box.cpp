@@ -74,7 +74,7 @@ void SetEditText(HWND hwnd, const std::wstring& text)
 void Select(HWND hwnd, Combo& c, int index)
 {
     SelectItem(c.list, index);
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
     SetEditText(hwnd, index >= 0 ? c.list.items[index].text : std::wstring());
 }
 
@@ -99,7 +99,7 @@ void Open(HWND hwnd)
     c->droppedSel = c->list.sel;
     ScrollIntoView(c->list, c->list.sel);
     SetCapture(hwnd);
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // Closes a dropped list: CBN_SELENDOK (or CBN_SELENDCANCEL), then CBN_CLOSEUP.
@@ -108,7 +108,7 @@ void Close(HWND hwnd, bool ok)
     Combo* c = combos.Find(hwnd);
     if (!c || !c->dropped) return;
     c->dropped = false;
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
     if (GetCapture() == hwnd) ReleaseCapture();
     NotifyParent(hwnd, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyParent(hwnd, CBN_CLOSEUP);
@@ -200,7 +200,7 @@ void EditChanged(HWND hwnd, Combo& c)
         c.list.sel = -1;
     }
     c.list.caret = match;
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
     NotifyParent(hwnd, CBN_EDITCHANGE);
 }
 
@@ -214,13 +214,13 @@ void EditNotification(HWND hwnd, Combo& c, int code)
         if (!c.settingEdit) EditChanged(hwnd, c);
         break;
     case EN_SETFOCUS:
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, CBN_SETFOCUS);
         break;
     case EN_KILLFOCUS:
         // Losing the focus cancels a choice in progress: CBN_SELENDCANCEL
         // comes whether or not the list was dropped.
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         if (c.dropped) {
             Close(hwnd, false);
         } else {
@@ -233,11 +233,11 @@ void EditNotification(HWND hwnd, Combo& c, int code)
     }
 }
 
-LRESULT AddItem(Combo& c, int at, LPCWSTR text)
+LRESULT AddItem(HWND hwnd, Combo& c, int at, LPCWSTR text)
 {
     const int index = InsertItem(c.list, at, text ? text : L"");
     if (index < 0) return CB_ERR;
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
     return index;
 }
 
@@ -257,19 +257,19 @@ LRESULT ListMessage(HWND hwnd, Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case CB_ADDSTRING: {
         const bool sorted = GetWindowLongW(hwnd, GWL_STYLE) & CBS_SORT;
-        return AddItem(c, sorted ? SortedPlace(c.list, text ? text : L"") : ItemCount(c.list), text);
+        return AddItem(hwnd, c, sorted ? SortedPlace(c.list, text ? text : L"") : ItemCount(c.list), text);
     }
     case CB_INSERTSTRING:
-        return AddItem(c, index, text);
+        return AddItem(hwnd, c, index, text);
     case CB_DELETESTRING: {
         const int left = DeleteItem(c.list, index);
         if (left < 0) return CB_ERR;
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return left;
     }
     case CB_RESETCONTENT:
         ClearItems(c.list);
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         SetEditText(hwnd, L"");
         return CB_OKAY;
     case CB_GETCOUNT:
@@ -399,7 +399,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const int hot = ItemAt(*c, hwnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         if (c->dropped && hot >= 0 && hot != c->list.sel) {
             c->list.sel = c->list.caret = hot;
-            NoteChange();
+            InvalidateRect(hwnd, nullptr, TRUE);
         }
         return 0;
     }
@@ -423,7 +423,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         if (!wParam) Close(hwnd, false);
         if ((c = combos.Find(hwnd)) && c->edit) EnableWindow(c->edit, wParam ? TRUE : FALSE);
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_SETFONT:
         // The edit field shows the box's font.

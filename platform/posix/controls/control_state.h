@@ -36,7 +36,7 @@ public:
         case WM_SETFONT:
             if (!state) break;
             state->font = reinterpret_cast<HFONT>(wParam);
-            NoteChange();
+            InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         case WM_GETFONT:
             return state ? reinterpret_cast<LRESULT>(state->font) : 0;

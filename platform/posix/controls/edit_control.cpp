@@ -59,7 +59,7 @@ void SetSelection(HWND hwnd, Edit& e, int anchor, int caret)
     e.anchor = std::clamp(anchor, 0, n);
     e.caret = std::clamp(caret, 0, n);
     KeepCaretVisible(hwnd, e);
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // The text changed: the window text follows, then the parent hears
@@ -69,7 +69,7 @@ void TextChanged(HWND hwnd, Edit& e)
     KeepCaretVisible(hwnd, e);
     const std::wstring copy = e.text;
     DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
     NotifyParent(hwnd, EN_UPDATE);
     NotifyParent(hwnd, EN_CHANGE);
 }
@@ -252,15 +252,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_SETFOCUS:
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     default:
         return edits.Default(hwnd, msg, wParam, lParam);

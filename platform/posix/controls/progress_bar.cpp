@@ -26,21 +26,21 @@ int Clamp(const Progress& p, int value)
 
 // The previous range, as PBM_SETRANGE and PBM_SETRANGE32 answer it: two
 // 16-bit halves, whatever the width of the bounds.
-LRESULT SetRange(Progress& p, int low, int high)
+LRESULT SetRange(HWND hwnd, Progress& p, int low, int high)
 {
     const LRESULT previous = MAKELRESULT(p.low, p.high);
     p.low = low;
     p.high = high;
     p.pos = Clamp(p, p.pos);
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
     return previous;
 }
 
-LRESULT SetPos(Progress& p, int pos)
+LRESULT SetPos(HWND hwnd, Progress& p, int pos)
 {
     const int previous = p.pos;
     p.pos = Clamp(p, pos);
-    if (p.pos != previous) NoteChange();
+    if (p.pos != previous) InvalidateRect(hwnd, nullptr, TRUE);
     return previous;
 }
 
@@ -52,9 +52,9 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     Progress& p = *found;
     switch (msg) {
     case PBM_SETRANGE:
-        return SetRange(p, LOWORD(lParam), HIWORD(lParam));
+        return SetRange(hwnd, p, LOWORD(lParam), HIWORD(lParam));
     case PBM_SETRANGE32:
-        return SetRange(p, static_cast<int>(wParam), static_cast<int>(lParam));
+        return SetRange(hwnd, p, static_cast<int>(wParam), static_cast<int>(lParam));
     case PBM_GETRANGE:
         if (lParam) {
             auto* range = reinterpret_cast<PBRANGE*>(lParam);
@@ -63,9 +63,9 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return wParam ? p.low : p.high;
     case PBM_SETPOS:
-        return SetPos(p, static_cast<int>(wParam));
+        return SetPos(hwnd, p, static_cast<int>(wParam));
     case PBM_DELTAPOS:
-        return SetPos(p, p.pos + static_cast<int>(wParam));
+        return SetPos(hwnd, p, p.pos + static_cast<int>(wParam));
     case PBM_GETPOS:
         return p.pos;
     case PBM_SETSTEP: {
@@ -77,7 +77,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // Past the top the bar starts again from the bottom.
         int next = p.pos + p.step;
         if (next > p.high) next = p.low + (next - p.high);
-        return SetPos(p, next);
+        return SetPos(hwnd, p, next);
     }
     // The bar keeps no text of its own, so the format changes nothing; the
     // answer is 0 as under Wine.
@@ -85,7 +85,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CCM_GETUNICODEFORMAT:
         return 0;
     case WM_ENABLE:
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     default:
         return bars.Default(hwnd, msg, wParam, lParam);

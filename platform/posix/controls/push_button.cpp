@@ -19,11 +19,11 @@ struct Button {
 
 ControlStates<Button> buttons;
 
-void SetPushed(Button& b, bool pushed)
+void SetPushed(HWND hwnd, Button& b, bool pushed)
 {
     if (b.pushed == pushed) return;
     b.pushed = pushed;
-    NoteChange();
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 bool Inside(HWND hwnd, LPARAM lParam)
@@ -43,7 +43,7 @@ void CancelPress(HWND hwnd, Button& b)
         b.mouseDown = false;
         if (GetCapture() == hwnd) ReleaseCapture();
     }
-    SetPushed(b, false);
+    SetPushed(hwnd, b, false);
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -57,16 +57,16 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         b->mouseDown = true;
         SetCapture(hwnd);
         SetFocus(hwnd);
-        if ((b = buttons.Find(hwnd))) SetPushed(*b, true);
+        if ((b = buttons.Find(hwnd))) SetPushed(hwnd, *b, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (b->mouseDown) SetPushed(*b, Inside(hwnd, lParam));
+        if (b->mouseDown) SetPushed(hwnd, *b, Inside(hwnd, lParam));
         return 0;
     case WM_LBUTTONUP: {
         if (!b->mouseDown) return 0;
         const bool click = Inside(hwnd, lParam);
         b->mouseDown = false;
-        SetPushed(*b, false);
+        SetPushed(hwnd, *b, false);
         if (GetCapture() == hwnd) ReleaseCapture();
         if (click) NotifyParent(hwnd, BN_CLICKED);
         return 0;
@@ -74,21 +74,21 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CAPTURECHANGED:
         if (b->mouseDown && reinterpret_cast<HWND>(lParam) != hwnd) {
             b->mouseDown = false;
-            SetPushed(*b, false);
+            SetPushed(hwnd, *b, false);
         }
         return 0;
     case WM_KEYDOWN:
         // Only the first press counts, not the keyboard's repeats.
         if (wParam == VK_SPACE && IsWindowEnabled(hwnd) && !b->spaceDown) {
             b->spaceDown = true;
-            SetPushed(*b, true);
+            SetPushed(hwnd, *b, true);
             return 0;
         }
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_KEYUP:
         if (wParam == VK_SPACE && b->spaceDown) {
             b->spaceDown = false;
-            SetPushed(*b, false);
+            SetPushed(hwnd, *b, false);
             if (IsWindowEnabled(hwnd)) NotifyParent(hwnd, BN_CLICKED);
             return 0;
         }
@@ -102,12 +102,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case BM_GETSTATE:
         return (b->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
     case BM_SETSTATE:
-        SetPushed(*b, wParam != 0);
+        SetPushed(hwnd, *b, wParam != 0);
         return 0;
     case BM_SETSTYLE: {
         const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
         SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((style & 0xFFFF0000u) | LOWORD(wParam)));
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     }
     case WM_GETDLGCODE: {
@@ -115,15 +115,15 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     }
     case WM_SETFOCUS:
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_KILLFOCUS:
         CancelPress(hwnd, *b);
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_ENABLE:
         if (!wParam) CancelPress(hwnd, *b);
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     default:
         return buttons.Default(hwnd, msg, wParam, lParam);

@@ -1,6 +1,6 @@
 // STATIC: a label. Its text is the window text; its colours come from the
-// parent, which it asks with WM_CTLCOLORSTATIC whenever it is drawn, as
-// Windows does, so the answer always reflects the parent's current choice.
+// parent, which it asks with WM_CTLCOLORSTATIC each time it paints, as
+// Windows does, so a paint shows the parent's choice at that moment.
 #include "platform/posix/controls/control_common.h"
 #include "platform/posix/controls/control_state.h"
 #include "platform/posix/gdi32/gdi_objects.h"
@@ -9,41 +9,40 @@
 namespace standin::controls {
 namespace {
 
+struct Colours {
+    bool own = false;  // the parent's answer chose them
+    COLORREF text = 0;
+    COLORREF back = 0;
+};
+
 struct Label {
     HFONT font = nullptr;
+    Colours colours;  // as the last paint asked them
 };
 
 ControlStates<Label> labels;
 
-// Asks the parent for the colours, with a DC of the label as Windows passes
-// it. A parent that answers with a brush has chosen the colours set into the
-// DC; the brush fills the label's field. Without an answer the system's
-// colours apply.
-void AskColours(HWND hwnd, WindowView* view)
+// Asks the parent for the colours with the paint's DC. A parent that
+// answers with a brush has chosen the colours set into the DC; the brush
+// fills the label's field. Without an answer the system's colours apply.
+Colours AskColours(HWND hwnd, HDC hdc)
 {
+    Colours colours{false, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE)};
     HWND parent = GetParent(hwnd);
-    HDC hdc = GetDC(hwnd);
-    if (!hdc) return;
+    if (!hdc || !parent) return colours;
     const LRESULT answer =
-        parent ? SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd))
-               : 0;
-    if (view) {
-        COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-        COLORREF back = GetSysColor(COLOR_BTNFACE);
-        COLORREF brushColour = 0;
-        // The default window procedure answers with the system's own brush:
-        // that is no colour of the parent's choosing.
-        const HBRUSH systemBrush = GetSysColorBrush(COLOR_BTNFACE);
-        if (answer && reinterpret_cast<HBRUSH>(answer) != systemBrush &&
-            BrushColour(reinterpret_cast<HBRUSH>(answer), &brushColour)) {
-            DeviceContextColours(hdc, &text, &back);
-            back = brushColour;
-            view->ownColours = true;
-        }
-        view->textColour = text;
-        view->backColour = back;
+        SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd));
+    COLORREF brushColour = 0;
+    // The default window procedure answers with the system's own brush:
+    // that is no colour of the parent's choosing.
+    const HBRUSH systemBrush = GetSysColorBrush(COLOR_BTNFACE);
+    if (answer && reinterpret_cast<HBRUSH>(answer) != systemBrush &&
+        BrushColour(reinterpret_cast<HBRUSH>(answer), &brushColour)) {
+        DeviceContextColours(hdc, &colours.text, &colours.back);
+        colours.back = brushColour;
+        colours.own = true;
     }
-    ReleaseDC(hwnd, hdc);
+    return colours;
 }
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -51,13 +50,20 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_NCCREATE) labels.Make(hwnd);
     if (!labels.Find(hwnd)) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_PAINT:
-        AskColours(hwnd, nullptr);
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC hdc = BeginPaint(hwnd, &ps);
+        const Colours colours = AskColours(hwnd, hdc);
+        // The parent's answer may have destroyed the label.
+        Label* label = labels.Find(hwnd);
+        if (label) label->colours = colours;
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_ENABLE:
-        NoteChange();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     default:
         return labels.Default(hwnd, msg, wParam, lParam);
@@ -69,7 +75,9 @@ void FillStaticView(HWND hwnd, WindowView& view)
     const Label* label = labels.Find(hwnd);
     if (!label) return;
     FontIntoView(label->font, view);
-    AskColours(hwnd, &view);
+    view.ownColours = label->colours.own;
+    view.textColour = label->colours.text;
+    view.backColour = label->colours.back;
 }
 
 }  // namespace

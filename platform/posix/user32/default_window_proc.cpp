@@ -27,8 +27,15 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         auto* text = reinterpret_cast<LPCWSTR>(lParam);
         w->text = text ? text : L"";
-        standin::NoteChange();
+        Invalidate(w);
         return TRUE;
+    }
+    case WM_PAINT: {
+        // Validates the window and records what it shows.
+        PAINTSTRUCT ps;
+        BeginPaint(hWnd, &ps);
+        EndPaint(hWnd, &ps);
+        return 0;
     }
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<LPWSTR>(lParam);

@@ -1,6 +1,6 @@
 // The seam to the front-ends: what they read to draw (the window list and
-// one WindowView per window), the screen size, the change counter and the
-// plugged-in front-end.
+// what each window showed at its last paint), the screen size and the
+// plugged-in front-end; and what a paint records of a window.
 #include <map>
 
 #include "platform/posix/system_classes.h"
@@ -10,7 +10,6 @@ namespace standin {
 namespace {
 
 SIZE screen{80, 25};
-uint64_t changes = 0;
 Frontend* frontend = nullptr;
 
 struct ClassView {
@@ -43,10 +42,23 @@ std::vector<HWND> ChildWindows(HWND parent)
     return out;
 }
 
-bool ViewWindow(HWND hwnd, WindowView& view)
+namespace {
+
+const ClassView* ViewOfClass(const wm::Window* w)
 {
-    wm::Window* w = wm::Find(hwnd);
-    if (!w) return false;
+    for (const ClassView& c : ClassViews()) {
+        if (wm::SameText(w->cls->name, c.name.c_str())) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace wm {
+
+void MakeView(Window* w, WindowView& view)
+{
+    const HWND hwnd = w->handle;
     view = WindowView{};
     view.hwnd = hwnd;
     view.kind = WindowKind::Other;
@@ -54,22 +66,42 @@ bool ViewWindow(HWND hwnd, WindowView& view)
     view.style = w->style;
     view.exStyle = w->exStyle;
     GetWindowRect(hwnd, &view.window);
-    POINT origin = wm::ClientOriginOnScreen(w);
+    POINT origin = ClientOriginOnScreen(w);
     RECT client;
     GetClientRect(hwnd, &client);
     view.client = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     view.text = w->text;
-    view.visible = wm::IsShown(w);
+    view.visible = IsShown(w);
     view.enabled = !(w->style & WS_DISABLED);
-    view.focused = wm::Focus() == hwnd;
-    view.active = !w->parent && wm::Active() == hwnd;
-    for (const ClassView& c : ClassViews()) {
-        if (wm::SameText(w->cls->name, c.name.c_str())) {
-            if (!w->dialog) view.kind = c.kind;
-            if (c.filler) c.filler(hwnd, view);
-            break;
-        }
+    view.focused = Focus() == hwnd;
+    view.active = !w->parent && Active() == hwnd;
+    if (const ClassView* c = ViewOfClass(w)) {
+        if (!w->dialog) view.kind = c->kind;
+        if (c->filler) c->filler(hwnd, view);
     }
+}
+
+bool DrawsItsChildren(const Window* w)
+{
+    const ClassView* c = ViewOfClass(w);
+    return c && c->kind == WindowKind::ComboBox && !w->dialog;
+}
+
+}  // namespace wm
+
+// A plain read: what the window showed when it last painted. Whether it is
+// on the screen at all is the window manager's own state, read as it is now.
+bool ViewWindow(HWND hwnd, WindowView& view)
+{
+    const wm::Window* w = wm::Find(hwnd);
+    if (!w) return false;
+    if (w->painted) {
+        view = w->shown;
+    } else {
+        view = WindowView{};
+        view.hwnd = hwnd;
+    }
+    view.visible = w->painted && wm::IsShown(w);
     return true;
 }
 
@@ -88,7 +120,7 @@ void SetViewFiller(LPCWSTR className, WindowKind kind, ViewFiller filler)
 void SetScreenSize(int columns, int rows)
 {
     screen = {columns > 0 ? columns : 1, rows > 0 ? rows : 1};
-    NoteChange();
+    wm::RepaintDesktop();
     std::vector<HWND> tops = TopLevelWindows();
     for (HWND h : tops) {
         if (wm::Window* w = wm::Find(h)) wm::KeepOnScreen(w);
@@ -97,8 +129,6 @@ void SetScreenSize(int columns, int rows)
 
 SIZE ScreenSize() { return screen; }
 
-uint64_t ChangeCount() { return changes; }
-void NoteChange() { ++changes; }
 
 void SetFrontend(Frontend* f) { frontend = f; }
 Frontend* CurrentFrontend() { return frontend; }

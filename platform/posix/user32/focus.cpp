@@ -33,7 +33,9 @@ void Activate(HWND hwnd, WORD how, bool focusIt)
     }
     if (hwnd && !Find(hwnd)) hwnd = nullptr;
     active = hwnd;
-    NoteChange();
+    // Both frames show the change (WM_NCACTIVATE repaints them on Windows).
+    if (old) Invalidate(Find(old));
+    if (hwnd) Invalidate(Find(hwnd));
     if (hwnd) {
         BringToTop(Find(hwnd));
         if (!old) SendMessageW(hwnd, WM_ACTIVATEAPP, TRUE, 0);
@@ -85,7 +87,7 @@ HWND SetFocus(HWND hWnd)
     if (!hWnd) {
         if (!prev) return nullptr;
         focus = nullptr;
-        NoteChange();
+        Invalidate(Find(prev));
         SendMessageW(prev, WM_KILLFOCUS, 0, 0);
         return prev;
     }
@@ -103,7 +105,9 @@ HWND SetFocus(HWND hWnd)
     }
     if (prev == hWnd) return prev;
     focus = hWnd;
-    NoteChange();
+    // The focus mark (a caret, a button's frame) moves from one to the other.
+    Invalidate(w);
+    if (prev) Invalidate(Find(prev));
     if (prev && Find(prev)) SendMessageW(prev, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
     if (focus == hWnd && Find(hWnd)) SendMessageW(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(prev), 0);
     return prev;

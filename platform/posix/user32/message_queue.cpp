@@ -1,9 +1,10 @@
 // The thread's message queue: sent messages call the window procedure at
-// once; posted messages, then a pending quit, then input, then due timers
-// are taken by PeekMessageW in that order, as under Wine (a quit posted
-// before a key press still comes before it). WM_TIMER is made
-// only when nothing else is waiting. WM_QUIT is an ordinary message here:
-// only GetMessageW treats it as the end of a loop.
+// once; posted messages, then a pending quit, then input, then WM_PAINT,
+// then due timers are taken by PeekMessageW in that order, as under Wine (a
+// quit posted before a key press still comes before it). WM_PAINT and
+// WM_TIMER are made only when nothing else is waiting, and WM_PAINT stays
+// until the window paints (PM_REMOVE does not take it). WM_QUIT is an
+// ordinary message here: only GetMessageW treats it as the end of a loop.
 #include <deque>
 
 #include "platform/posix/kernel32/system_timer.h"
@@ -159,6 +160,7 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
         }
         return TRUE;
     }
+    if (InRange(WM_PAINT, wMsgFilterMin, wMsgFilterMax) && TakePaint(hWnd, *lpMsg)) return TRUE;
     if (InRange(WM_TIMER, wMsgFilterMin, wMsgFilterMax) && TakeDueTimer(hWnd, *lpMsg, remove)) {
         lpMsg->pt = CursorPos();
         return TRUE;

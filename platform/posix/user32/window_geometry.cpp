@@ -50,7 +50,7 @@ void BringToTop(Window* w)
     if (it == list.end() || it + 1 == list.end()) return;
     list.erase(it);
     list.push_back(w);
-    NoteChange();
+    InvalidateTree(w);
 }
 
 namespace {
@@ -113,7 +113,10 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     w->rect = r;
     if (!w->parent && !keepingOnScreen && !(uFlags & SWP_NOMOVE)) w->home = {X, Y};
     if (!(uFlags & SWP_NOZORDER) && hWndInsertAfter == HWND_TOP) BringToTop(w);
-    NoteChange();
+    if (r.left != old.left || r.top != old.top || r.right != old.right || r.bottom != old.bottom) {
+        Expose(w);  // where it was
+        InvalidateTree(w);
+    }
     bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
     bool moved = r.left != old.left || r.top != old.top;
     if (sized) {
@@ -169,7 +172,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         SendMessageW(hWnd, WM_SHOWWINDOW, FALSE, 0);
         if (!(w = Find(hWnd))) return wasVisible;
         w->style &= ~WS_VISIBLE;
-        NoteChange();
+        Expose(w);
         if (!w->parent) {
             if (Active() == hWnd) {
                 // Activation passes to the owner, or else to the next
@@ -196,7 +199,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         SendMessageW(hWnd, WM_SHOWWINDOW, TRUE, 0);
         if (!(w = Find(hWnd))) return wasVisible;
         w->style |= WS_VISIBLE;
-        NoteChange();
+        InvalidateTree(w);
     }
     if (!w->parent) {
         bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
@@ -208,15 +211,6 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     }
     return wasVisible;
 }
-
-BOOL InvalidateRect(HWND hWnd, const RECT*, BOOL)
-{
-    if (hWnd && !Find(hWnd)) return FALSE;
-    NoteChange();
-    return TRUE;
-}
-
-BOOL UpdateWindow(HWND hWnd) { return Find(hWnd) ? TRUE : FALSE; }
 
 int GetSystemMetrics(int nIndex)
 {

@@ -16,8 +16,6 @@
 
 namespace standin::wm {
 
-using standin::NoteChange;
-
 struct WindowClass {
     std::wstring name;
     ATOM atom = 0;
@@ -57,6 +55,12 @@ struct Window {
     std::vector<unsigned char> extra;  // cbWndExtra bytes
     bool destroying = false;
     std::unique_ptr<DialogState> dialog;
+    // Painting: a window is made out of date (invalid) by any change to
+    // what it shows; its WM_PAINT brings `shown` up to date. The front-ends
+    // draw `shown`, never the live state.
+    bool invalid = true;    // a new window has never been painted
+    bool painted = false;   // `shown` holds a paint
+    standin::WindowView shown;
 };
 
 // ---- lookup and tree (windows.cpp)
@@ -80,6 +84,15 @@ void PostInput(const MSG& msg);
 // Where Windows would block until a message comes: the stand-in cannot wake
 // on input, so it looks again at the system timer's next tick.
 void WaitForNextTick();
+
+// ---- painting (painting.cpp)
+void Invalidate(Window* w);      // what w shows is out of date: its WM_PAINT will come
+void InvalidateTree(Window* w);  // w and every window inside it (shown, moved, raised)
+void Expose(Window* w);          // what lies under w shows again: w is hidden, moved or destroyed
+void RepaintDesktop();           // the screen itself changed (its size): the front-ends draw anew
+bool TakePaint(HWND filter, MSG& msg);  // WM_PAINT for an invalid shown window, parents first
+void MakeView(Window* w, standin::WindowView& view);  // what w shows now (desktop.cpp)
+bool DrawsItsChildren(const Window* w);  // its view holds its children's (a combo box) (desktop.cpp)
 
 // ---- timers (timers.cpp)
 void KillTimersOf(HWND hwnd);

@@ -115,12 +115,12 @@ LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size)
     case GWL_STYLE:
         old = static_cast<LONG>(w->style);
         w->style = static_cast<DWORD>(value);
-        NoteChange();
+        Invalidate(w);
         return old;
     case GWL_EXSTYLE:
         old = static_cast<LONG>(w->exStyle);
         w->exStyle = static_cast<DWORD>(value);
-        NoteChange();
+        Invalidate(w);
         return old;
     case GWLP_ID:
         old = w->id;
@@ -261,7 +261,6 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     POINT origin{w->rect.left + client.left, w->rect.top + client.top};
     SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
     if (!Find(hwnd)) return nullptr;
-    NoteChange();
     if (dwStyle & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     return Find(hwnd) ? hwnd : nullptr;
 }
@@ -287,7 +286,7 @@ BOOL DestroyWindow(HWND hWnd)
     if (!Find(hWnd)) return TRUE;
     SendDestroy(hWnd);
     FreeWindow(hWnd);
-    NoteChange();
+    RepaintDesktop();  // the window list changed
     return TRUE;
 }
 
@@ -312,13 +311,13 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
     BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
     if (bEnable && wasDisabled) {
         w->style &= ~WS_DISABLED;
-        NoteChange();
+        Invalidate(w);
         SendMessageW(hWnd, WM_ENABLE, TRUE, 0);
     } else if (!bEnable && !wasDisabled) {
         SendMessageW(hWnd, WM_CANCELMODE, 0, 0);
         if (!(w = Find(hWnd))) return FALSE;
         w->style |= WS_DISABLED;
-        NoteChange();
+        Invalidate(w);
         // A disabled window keeps neither the focus nor the mouse.
         if (IsDescendant(hWnd, Focus())) SetFocus(nullptr);
         if (GetCapture() && IsDescendant(hWnd, GetCapture())) ReleaseCapture();
