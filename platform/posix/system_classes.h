@@ -3,8 +3,8 @@
 // The control classes (STATIC, EDIT, COMBOBOX, BUTTON, msctls_progress32)
 // are ordinary window procedures registered with RegisterClassW; the window
 // manager registers them before it first looks a class up, as Windows has
-// them from the start. Each class tells the front-ends what to draw through
-// a view filler.
+// them from the start. Each class says what its windows show through a view
+// filler, which EndPaint calls to record a paint for the front-ends.
 #pragma once
 
 #include "platform/posix/desktop.h"
@@ -17,7 +17,9 @@ void RegisterSystemClasses();
 
 // Completes the view of a window of one class (its kind and its own state:
 // items, caret, position...). The window manager fills the common part
-// (rectangles, text, visibility, focus) first, then calls the filler.
+// (rectangles, text, visibility, focus) first, then calls the filler. A
+// filler only reads the control's state; it sends no message (what a paint
+// must ask, such as a label's colours, the control asks in its WM_PAINT).
 using ViewFiller = void (*)(HWND hwnd, WindowView& view);
 void SetViewFiller(LPCWSTR className, WindowKind kind, ViewFiller filler);
 

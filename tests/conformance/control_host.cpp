@@ -247,6 +247,18 @@ void DrawNow(HWND hwnd)
     UpdateWindow(hwnd);
 }
 
+void LookAt(HWND hwnd)
+{
+#ifdef _WIN32
+    HDC hdc = GetDC(hwnd);
+    GetPixel(hdc, 0, 0);
+    ReleaseDC(hwnd, hdc);
+#else
+    (void)hwnd;
+    standin::terminal::PaintCurrentDesktop();
+#endif
+}
+
 ShownColours ColoursShown(HWND label)
 {
 #ifdef _WIN32

@@ -109,10 +109,12 @@ void Settle();
 
 // ---- what the screen shows
 
-// Draws a window now, as the screen would: on Windows it is invalidated and
-// updated; on the stand-in the front-end's view of it is taken, which is
-// when the stand-in's controls draw.
+// Draws a window now: it is invalidated and updated, so it paints.
 void DrawNow(HWND hwnd);
+
+// Looks at what a window shows without drawing it, as a screenshot would:
+// its pixels on Windows, the front-end's picture on the stand-in.
+void LookAt(HWND hwnd);
 
 // The colours a label shows after being drawn: its field (away from the
 // text) and its text. On Windows they are read from the pixels.

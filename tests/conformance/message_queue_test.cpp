@@ -1,7 +1,8 @@
 // The thread's message queue as the program's polling loops see it through
 // PeekMessageW: posted messages first, then a posted quit, then input,
-// WM_TIMER only when nothing else waits and a timer is due, WM_QUIT an
-// ordinary message, and nothing left of a destroyed window.
+// WM_PAINT for a shown window that needs it, WM_TIMER only when nothing else
+// waits and a timer is due, WM_QUIT an ordinary message, and nothing left of
+// a destroyed window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,7 @@ std::string Describe(const MSG& m)
     case WM_KEYUP: return "keyup";
     case WM_QUIT: return "quit " + std::to_string(m.wParam);
     case WM_TIMER: return "timer " + std::to_string(m.wParam);
+    case WM_PAINT: return "paint";
     default: return "";
     }
 }
@@ -92,6 +94,53 @@ TEST_F(MessageQueue, PostedThenQuitThenInputThenADueTimer)
     }
     KillTimer(hwnd, 42);
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "quit 5", "keydown", "keyup", "timer 42"}));
+}
+
+TEST_F(MessageQueue, PaintComesAfterInputBeforeATimerAndStaysUntilTheWindowPaints)
+{
+    // A second window, shown without taking the activation from the first.
+    HWND shown = CreateWindowExW(0, L"ConformanceQueue", L"shown", WS_POPUP, 20, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(shown, nullptr);
+    ShowWindow(shown, SW_SHOWNOACTIVATE);
+    DrainMessages();
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "painted while draining";
+
+    // UpdateWindow paints at once, and only a window that needs it.
+    InvalidateRect(shown, nullptr, TRUE);
+    EXPECT_TRUE(UpdateWindow(shown));
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+
+    // Taking WM_PAINT does not end it; painting does (the default procedure
+    // paints nothing, and says so with BeginPaint and EndPaint).
+    InvalidateRect(shown, nullptr, TRUE);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) << "take " << i;
+        EXPECT_EQ(m.hwnd, shown);
+    }
+    DispatchMessageW(&m);
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+
+    // Its place in the order; the hidden window needs painting too, and is
+    // never asked to paint.
+    ASSERT_TRUE(MakeForeground(hwnd));
+    SetFocus(hwnd);
+    DrainMessages();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    InvalidateRect(shown, nullptr, TRUE);
+    SetTimer(shown, 42, 10, nullptr);
+    Sleep(30);
+    Tap(kSomeKey);
+    PostMessageW(shown, kPosted, 0, 0);
+    std::vector<std::string> order;
+    for (std::string kind = TakeNext(); !kind.empty() && order.size() < 10; kind = TakeNext()) {
+        order.push_back(kind);
+        if (kind.rfind("timer", 0) == 0) break;
+    }
+    KillTimer(shown, 42);
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "keydown", "keyup", "paint", "timer 42"}));
+    DestroyWindow(shown);
 }
 
 TEST_F(MessageQueue, TimerComesOnlyWhenDueAndOnceHoweverLateItIsTaken)

@@ -90,6 +90,18 @@ TEST_F(StaticControl, EachDrawAsksTheParentWithTheLabelAndAFreshDc)
     EXPECT_GT(QueriesFor(label), asked) << "every draw asks again";
 }
 
+TEST_F(StaticControl, ColoursAreAskedWhenTheLabelPaintsNotWhenItIsLookedAt)
+{
+    Settle();
+    host->colourQueries.clear();
+    LookAt(label);
+    Settle();
+    EXPECT_EQ(QueriesFor(label), 0u) << "looking at the screen calls nothing in the program";
+    SetWindowTextW(label, L"12:34:56");
+    Settle();
+    EXPECT_GE(QueriesFor(label), 1u) << "the new text is painted, and the paint asks";
+}
+
 TEST_F(StaticControl, TheAnswerChoosesTextAndField)
 {
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
