@@ -20,12 +20,27 @@ fi
 "$native" "$out/stand-in.log" || { echo "the recorder failed on the stand-in"; exit 1; }
 "$@" "$windows" "$out/windows.log" || { echo "the recorder failed under Wine"; exit 1; }
 
+# Fields: script | step | state | painted=[label ids]. The state must be the
+# same; the labels the stand-in painted must be among those Windows painted.
 awk -F' [|] ' -v standin="$out/stand-in.log" '
+  function ids(field, into,    list, n, i) {
+    delete into
+    sub(/^painted=\[/, "", field); sub(/\]$/, "", field)
+    n = split(field, list, ",")
+    for (i = 1; i <= n; i++) into[list[i]] = 1
+  }
   {
     if ((getline other < standin) <= 0) other = "(no line)"
     lines++
-    if (other == $0) next
     split(other, s, " [|] ")
+    if (s[1] == $1 && s[2] == $2 && s[3] == $3) {
+      ids(s[4], ours); ids($4, theirs); extra = ""
+      for (id in ours) if (!(id in theirs)) extra = extra " " id
+      if (extra == "") next
+      if (++differences <= 20)
+        printf "script \"%s\", step %s: the stand-in painted labels Wine did not:%s\n  stand-in: %s\n  Wine:     %s\n", $1, $2, extra, s[4], $4
+      next
+    }
     if (++differences <= 20) {
       printf "script \"%s\", step %s:\n  stand-in: %s\n  Wine:     %s\n", $1, $2, s[3], $3
     }

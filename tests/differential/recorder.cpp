@@ -2,7 +2,10 @@
 // program's own template and control table, with a dialog procedure that
 // only logs, plays every script of input at it and writes what the window
 // shows after every event as one line. Built for both homes; the test
-// compares the two logs line by line.
+// compares the two logs line by line. A last field names the labels that
+// painted in the step (the dialog was asked WM_CTLCOLORSTATIC for them):
+// Windows may paint more than the stand-in, never less, so the test holds
+// the stand-in's to a part of Windows' rather than to the same.
 //
 //   differential_recorder LOG [COUNT [LENGTH]]
 //
@@ -11,6 +14,7 @@
 // the input is through), so no line depends on how fast a home is.
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,7 @@ constexpr DWORD kWatchdogMs = 2000;
 const wchar_t kBoxCaption[] = L"Programador";
 
 std::string commands;  // the WM_COMMANDs of the current step
+std::set<int> painted;  // the labels that painted in the current step
 int watchdogs = 0;     // waits that ran out: the run fails
 std::string where;     // the script and step being played, for the watchdog
 
@@ -55,11 +60,14 @@ void Note(std::string& to, const std::string& what)
 
 // Logs the commands; closes on the system close command as the program does;
 // answers the message box once it shows.
-INT_PTR CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_COMMAND:
         Note(commands, std::to_string(LOWORD(wParam)) + ":" + std::to_string(HIWORD(wParam)));
+        return FALSE;
+    case WM_CTLCOLORSTATIC:
+        painted.insert(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
         return FALSE;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
@@ -216,6 +224,15 @@ std::string FocusOf(HWND dialog)
     return path;
 }
 
+// The labels that painted since the last line, by id.
+std::string PaintedField()
+{
+    std::string ids;
+    for (int id : painted) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    painted.clear();
+    return "painted=[" + ids + "]";
+}
+
 std::string StateLine(HWND dialog)
 {
     std::string line;
@@ -357,10 +374,12 @@ int main(int argc, char** argv)
     InitCommonControlsEx(&icc);
 
     for (const Script& script : AllScripts(count, length)) {
+        painted.clear();
         MainWindow w = OpenWindow();
         Settle(w.dialog);
         commands.clear();
-        std::fprintf(log, "%s | 0 start | %s\n", script.name.c_str(), StateLine(w.dialog).c_str());
+        std::string state = StateLine(w.dialog);
+        std::fprintf(log, "%s | 0 start | %s | %s\n", script.name.c_str(), state.c_str(), PaintedField().c_str());
         int step = 0;
         for (const Event& e : script.events) {
             if (!IsWindow(w.dialog)) {
@@ -372,8 +391,9 @@ int main(int argc, char** argv)
             }
             where = script.name + " step " + std::to_string(step + 1);
             Play(w.dialog, e);
-            std::fprintf(log, "%s | %d %s | %s\n", script.name.c_str(), ++step, EventName(e).c_str(),
-                         StateLine(w.dialog).c_str());
+            state = StateLine(w.dialog);
+            std::fprintf(log, "%s | %d %s | %s | %s\n", script.name.c_str(), ++step, EventName(e).c_str(),
+                         state.c_str(), PaintedField().c_str());
         }
         CloseMainWindow(w);
     }

@@ -89,11 +89,12 @@ bool DrawsItsChildren(const Window* w)
 
 }  // namespace wm
 
-// A plain read: what the window showed when it last painted. Whether it is
-// on the screen at all is the window manager's own state, read as it is now.
+// A plain read: what the window showed when it last painted, where the
+// window manager has it now. As on Windows, a window that moves takes its
+// picture along unpainted; only what it shows needs a paint.
 bool ViewWindow(HWND hwnd, WindowView& view)
 {
-    const wm::Window* w = wm::Find(hwnd);
+    wm::Window* w = wm::Find(hwnd);
     if (!w) return false;
     if (w->painted) {
         view = w->shown;
@@ -102,6 +103,13 @@ bool ViewWindow(HWND hwnd, WindowView& view)
         view.hwnd = hwnd;
     }
     view.visible = w->painted && wm::IsShown(w);
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    const LONG dx = now.left - view.window.left, dy = now.top - view.window.top;
+    if (w->painted && (dx || dy)) {
+        for (RECT* r : {&view.client, &view.list}) *r = {r->left + dx, r->top + dy, r->right + dx, r->bottom + dy};
+    }
+    view.window = now;
     return true;
 }
 

@@ -87,7 +87,6 @@ HWND SetFocus(HWND hWnd)
     if (!hWnd) {
         if (!prev) return nullptr;
         focus = nullptr;
-        Invalidate(Find(prev));
         SendMessageW(prev, WM_KILLFOCUS, 0, 0);
         return prev;
     }
@@ -104,10 +103,9 @@ HWND SetFocus(HWND hWnd)
         prev = focus;
     }
     if (prev == hWnd) return prev;
+    // Those that show the focus (a caret, a button's frame) repaint on
+    // WM_SETFOCUS and WM_KILLFOCUS themselves.
     focus = hWnd;
-    // The focus mark (a caret, a button's frame) moves from one to the other.
-    Invalidate(w);
-    if (prev) Invalidate(Find(prev));
     if (prev && Find(prev)) SendMessageW(prev, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
     if (focus == hWnd && Find(hWnd)) SendMessageW(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(prev), 0);
     return prev;

@@ -50,7 +50,7 @@ void BringToTop(Window* w)
     if (it == list.end() || it + 1 == list.end()) return;
     list.erase(it);
     list.push_back(w);
-    InvalidateTree(w);
+    RepaintDesktop();  // the windows' pictures stay; only their order changed
 }
 
 namespace {
@@ -115,7 +115,8 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     if (!(uFlags & SWP_NOZORDER) && hWndInsertAfter == HWND_TOP) BringToTop(w);
     if (r.left != old.left || r.top != old.top || r.right != old.right || r.bottom != old.bottom) {
         Expose(w);  // where it was
-        InvalidateTree(w);
+        // A move takes the picture along; a new size needs a new one.
+        if (r.right - r.left != old.right - old.left || r.bottom - r.top != old.bottom - old.top) Invalidate(w);
     }
     bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
     bool moved = r.left != old.left || r.top != old.top;
