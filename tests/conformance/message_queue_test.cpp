@@ -74,6 +74,17 @@ protected:
         return "endless";
     }
 
+    // The kinds taken, in order, up to and with the first timer.
+    std::vector<std::string> TakeUpToATimer()
+    {
+        std::vector<std::string> order;
+        for (std::string kind = TakeNext(); !kind.empty() && order.size() < 10; kind = TakeNext()) {
+            order.push_back(kind);
+            if (kind.rfind("timer", 0) == 0) break;
+        }
+        return order;
+    }
+
     HWND hwnd = nullptr;
 };
 
@@ -87,11 +98,7 @@ TEST_F(MessageQueue, PostedThenQuitThenInputThenADueTimer)
     Tap(kSomeKey);
     PostMessageW(hwnd, kPosted, 0, 0);
 
-    std::vector<std::string> order;
-    for (std::string kind = TakeNext(); !kind.empty() && order.size() < 10; kind = TakeNext()) {
-        order.push_back(kind);
-        if (kind.rfind("timer", 0) == 0) break;
-    }
+    const std::vector<std::string> order = TakeUpToATimer();
     KillTimer(hwnd, 42);
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "quit 5", "keydown", "keyup", "timer 42"}));
 }
@@ -133,11 +140,7 @@ TEST_F(MessageQueue, PaintComesAfterInputBeforeATimerAndStaysUntilTheWindowPaint
     Sleep(30);
     Tap(kSomeKey);
     PostMessageW(shown, kPosted, 0, 0);
-    std::vector<std::string> order;
-    for (std::string kind = TakeNext(); !kind.empty() && order.size() < 10; kind = TakeNext()) {
-        order.push_back(kind);
-        if (kind.rfind("timer", 0) == 0) break;
-    }
+    const std::vector<std::string> order = TakeUpToATimer();
     KillTimer(shown, 42);
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "keydown", "keyup", "paint", "timer 42"}));
     DestroyWindow(shown);
