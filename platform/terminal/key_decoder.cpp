@@ -15,6 +15,10 @@ constexpr int kDeleteChar = 127;
 // ones: F13-F24 with Shift, F25-F36 with Ctrl, F49-F60 with Alt.
 constexpr int kAltFunctionKeys = 48;
 
+// Keys that a dialog uses with Alt: the arrows that open and close a list,
+// and the function keys (Alt+F4 closes the window).
+bool TakesAlt(WORD vk) { return vk == VK_UP || vk == VK_DOWN || (vk >= VK_F1 && vk < VK_F1 + 12); }
+
 }  // namespace
 
 InputEvent KeyEvent(WORD vk, bool shift, bool alt)
@@ -54,13 +58,27 @@ InputEvent SimpleEvent(InputKind kind)
 
 void KeyDecoder::Emit(InputEvent event) { events_.push_back(event); }
 
-void KeyDecoder::Key(WORD vk, bool shift, bool alt) { Emit(KeyEvent(vk, shift, alt || escPending_)); }
+void KeyDecoder::EmitPendingEscape()
+{
+    if (escPending_) Emit(KeyEvent(VK_ESCAPE));
+    escPending_ = false;
+}
+
+void KeyDecoder::Key(WORD vk, bool shift, bool alt)
+{
+    if (escPending_ && TakesAlt(vk)) {
+        alt = true;
+        escPending_ = false;
+    }
+    EmitPendingEscape();
+    Emit(KeyEvent(vk, shift, alt));
+}
 
 void KeyDecoder::Feed(bool isKeyCode, int code)
 {
     if (!isKeyCode && code == kEscape) {
         // A second Esc: the first one was the key itself.
-        if (escPending_) Emit(KeyEvent(VK_ESCAPE));
+        EmitPendingEscape();
         escPending_ = true;
         return;
     }
@@ -87,7 +105,10 @@ void KeyDecoder::Feed(bool isKeyCode, int code)
         case KEY_DC: Key(VK_DELETE); break;
         case KEY_BACKSPACE: Key(VK_BACK); break;
         case KEY_ENTER: Key(VK_RETURN); break;
-        case KEY_RESIZE: Emit(SimpleEvent(InputKind::Resize)); break;
+        case KEY_RESIZE:
+            EmitPendingEscape();
+            Emit(SimpleEvent(InputKind::Resize));
+            break;
         default:
             if (code >= KEY_F(1) && code <= KEY_F(12)) {
                 Key(WORD(VK_F1 + (code - KEY_F(1))));
@@ -101,7 +122,7 @@ void KeyDecoder::Feed(bool isKeyCode, int code)
             // Any other key has no meaning for a dialog.
             break;
         }
-        escPending_ = false;
+        EmitPendingEscape();
         return;
     }
     switch (code) {
@@ -111,11 +132,16 @@ void KeyDecoder::Feed(bool isKeyCode, int code)
     case ' ': Key(VK_SPACE); break;
     case kCtrlH:
     case kDeleteChar: Key(VK_BACK); break;
-    case kCtrlC: Emit(SimpleEvent(InputKind::Close)); break;
+    case kCtrlC:
+        EmitPendingEscape();
+        Emit(SimpleEvent(InputKind::Close));
+        break;
     default:
         // Alt with a character would be a mnemonic; the dialogs here have
-        // none, so the character is dropped rather than typed.
-        if (code >= 0x20 && !escPending_) Emit(CharEvent(char32_t(code)));
+        // none, so the character is dropped rather than typed. Other control
+        // characters mean nothing, with Alt or without.
+        if (code < 0x20) EmitPendingEscape();
+        else if (!escPending_) Emit(CharEvent(char32_t(code)));
         break;
     }
     escPending_ = false;
@@ -123,15 +149,12 @@ void KeyDecoder::Feed(bool isKeyCode, int code)
 
 void KeyDecoder::FeedMouse(int x, int y, unsigned long buttonState)
 {
+    EmitPendingEscape();
     if (buttonState & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) Emit(MouseEvent(x, y, true));
     if (buttonState & (BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) Emit(MouseEvent(x, y, false));
 }
 
-void KeyDecoder::Flush()
-{
-    if (escPending_) Emit(KeyEvent(VK_ESCAPE));
-    escPending_ = false;
-}
+void KeyDecoder::Flush() { EmitPendingEscape(); }
 
 std::vector<InputEvent> KeyDecoder::Take()
 {

@@ -4,8 +4,16 @@
 //
 // ncurses does the terminal-specific work (terminfo, escape sequences, mouse
 // reports); this adds what it leaves to the program: an Esc directly followed
-// by a key is that key with Alt held, Ctrl+C is a request to close, and the
-// terminal's own names for Alt+Down and Alt+F4 are recognised.
+// by a key may be that key with Alt held, Ctrl+C is a request to close, and
+// the terminal's own names for Alt+Down and Alt+F4 are recognised.
+//
+// A terminal sends Alt+Tab as the same bytes as Esc then Tab, and keys typed
+// in quick succession (or while the program was busy) are read together. So
+// an Esc directly before a key is read as Alt only where Alt with that key
+// means something to a dialog (Up and Down open a list, function keys, a
+// character as a mnemonic); before any other key (Tab, Enter, Space, ...),
+// before a click, a resize or Ctrl+C it is the Esc key, and the key after it
+// still arrives: Alt would have made both presses into one that nothing uses.
 #pragma once
 
 #include <vector>
@@ -55,6 +63,8 @@ public:
 
 private:
     void Emit(InputEvent event);
+    // An Esc still waiting for a key is the Esc key itself.
+    void EmitPendingEscape();
     void Key(WORD vk, bool shift = false, bool alt = false);
 
     ExtendedKeys extended_;

@@ -71,7 +71,11 @@ save "F4"
 tm send-keys -t e2e Down Down
 expect "Down marks the item" "║>002 Gbyte"
 tm send-keys -t e2e Enter
+# The field shows the choice while the list is still down, so the check
+# waits for the label the list covers: only then was Enter handled, and the
+# checks of Alt+Down and Esc below see their own keys' screens.
 expect "Enter keeps the choice" "║002 Gbyte                                        ▼║"
+expect "Enter closes the list" "║                Nombre del fichero                ║"
 tm send-keys -t e2e M-Down
 expect "Alt+Down drops it" "║>002 Gbyte"
 tm send-keys -t e2e Escape

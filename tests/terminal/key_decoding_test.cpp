@@ -104,6 +104,20 @@ TEST_F(KeyDecoding, TerminalBytesBecomeTheKeysAPersonPressed)
         {"text in UTF-8", "a\xc3\xb1\xe2\x82\xac\xf0\x9f\x98\x80",
          {CharEvent(U'a'), CharEvent(U'ñ'), CharEvent(U'€'), CharEvent(U'\U0001F600')}},
         {"Esc then a key later", "\x1b\x1b", {KeyEvent(VK_ESCAPE), KeyEvent(VK_ESCAPE)}},
+        // Keys typed in quick succession, or while the program was busy, are
+        // read together: after Esc, a key that means nothing with Alt is
+        // the next key pressed, and neither press is lost.
+        {"Esc and Tab read together", "\x1b\t", {KeyEvent(VK_ESCAPE), KeyEvent(VK_TAB)}},
+        {"Esc and Shift+Tab read together", "\x1b\x1b[Z", {KeyEvent(VK_ESCAPE), KeyEvent(VK_TAB, true)}},
+        {"Esc and Enter read together", "\x1b\r", {KeyEvent(VK_ESCAPE), KeyEvent(VK_RETURN)}},
+        {"Esc and Space read together", "\x1b ", {KeyEvent(VK_ESCAPE), KeyEvent(VK_SPACE)}},
+        {"Esc and Backspace read together", "\x1b\x7f", {KeyEvent(VK_ESCAPE), KeyEvent(VK_BACK)}},
+        {"Esc and Left read together", "\x1b\x1bOD", {KeyEvent(VK_ESCAPE), KeyEvent(VK_LEFT)}},
+        {"Esc and Ctrl+C read together", "\x1b\x03", {KeyEvent(VK_ESCAPE), SimpleEvent(InputKind::Close)}},
+        {"Esc and a click read together", "\x1b\x1b[<0;11;6M\x1b[<0;11;6m",
+         {KeyEvent(VK_ESCAPE), MouseEvent(10, 5, true), MouseEvent(10, 5, false)}},
+        // Alt with a letter would be a mnemonic, and the dialogs have none.
+        {"Alt+a, Esc-prefixed", "\x1b" "a", {}},
         {"a click", "\x1b[<0;11;6M\x1b[<0;11;6m", {MouseEvent(10, 5, true), MouseEvent(10, 5, false)}},
         {"two clicks and a key", "\x1b[<0;1;1M\x1b[<0;1;1m\x1b[<0;80;25M\x1b[<0;80;25m\t",
          {MouseEvent(0, 0, true), MouseEvent(0, 0, false), MouseEvent(79, 24, true), MouseEvent(79, 24, false),
