@@ -49,5 +49,8 @@ void DiscardQueue()
 {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // Taking WM_PAINT does not end it, on Windows as on the stand-in:
+        // only the window's paint does, so it is let through.
+        if (msg.message == WM_PAINT) DispatchMessageW(&msg);
     }
 }

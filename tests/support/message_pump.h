@@ -26,5 +26,6 @@ void PumpFor(DWORD ms, HWND dialog = nullptr);
 bool DrainQueue(HWND dialog = nullptr, DWORD timeoutMs = 5000);
 
 // Throws away what is waiting, unhandled: leftovers of a window (posted
-// clicks, a quit) that must not reach the next test.
+// clicks, a quit) that must not reach the next test. A window that needs
+// painting still paints.
 void DiscardQueue();
