@@ -131,7 +131,9 @@ rm -rf "$work" && mkdir -p "$work" && cp "$program" "$work/"
 start "$work"
 for text in "Colmatron Profesional" "Capacidad del fichero colmatron" "Nombre del fichero colmatron" \
   "001 Gbyte (1.073.741.824'00 bytes)" "Play" "Stop" "''" " X " "00:00:00"; do
-  shows "$text" || fail "the new window does not show \"$text\""
+  # The caption comes with the window's own paint, the rest as each
+  # control paints after it, so each is given its moment.
+  poll 5 "the new window to show \"$text\"" shows "$text"
 done
 keep start
 say "the window shows its caption, labels, first capacity, buttons and the clock at 00:00:00"
