@@ -272,12 +272,14 @@ TEST(ScreenPainter, TooSmallScreenShowsANoticeInsteadOfTheWindow)
     ExpectScreen(screen, "\n"
                          "\n"
                          "\n"
-                         "      Terminal too small\n"
-                         "        (needs 52x17)\n"
+                         "  Terminal demasiado pequeño\n"
+                         "     (hacen falta 52x17)\n"
                          "\n"
                          "\n"
                          "\n");
     EXPECT_FALSE(screen.caretVisible);
+    // A row the terminal keeps below the desktop (the status line) is asked for too.
+    EXPECT_EQ(ScreenLines(PaintDesktop(SIZE{30, 8}, {ProgramLikeDialog(1, 2)}, 1))[4], "     (hacen falta 52x18)");
     // Just large enough: the window again.
     EXPECT_EQ(ScreenLines(PaintDesktop(SIZE{52, 17}, {ProgramLikeDialog(1, 1)}))[0],
               "╔═ Colmatron Profesional ══════════════════════════╗");

@@ -35,7 +35,7 @@ protected:
         std::string error;
         ASSERT_TRUE(frontend_.Open(terminal_.In(), terminal_.Out(), "xterm-256color", error)) << error;
         SetFrontend(&frontend_);
-        SetScreenSize(frontend_.Size().cx, frontend_.Size().cy);
+        SetScreenSize(frontend_.DesktopSize().cx, frontend_.DesktopSize().cy);
         dialog_ = CreateDemoDialog(GetModuleHandleW(nullptr));
         ASSERT_NE(dialog_, nullptr);
         SetForegroundWindow(dialog_);
@@ -103,9 +103,10 @@ TEST_F(TerminalFrontendDrawing, FollowsTheTerminalSizeWithTheNoticeAndBack)
     raise(SIGWINCH);  // the kernel sends it only to the terminal's own processes
     PollFor(100);
     EXPECT_EQ(ScreenSize().cx, 40);
-    EXPECT_EQ(ScreenSize().cy, 10);
-    EXPECT_EQ(HeadlessScreenLines()[4], "           Terminal too small");
-    EXPECT_NE(output_.find("Terminal too small"), std::string::npos) << "the terminal was given the notice";
+    EXPECT_EQ(ScreenSize().cy, 9) << "the last row is the status line's";
+    EXPECT_EQ(HeadlessScreenLines()[3], "       Terminal demasiado pequeño");
+    EXPECT_NE(output_.find("Terminal demasiado pequeño"), std::string::npos) << "the terminal was given the notice";
+    EXPECT_NE(output_.find("(hacen falta 52x18)"), std::string::npos) << "the status line's row is counted";
     EXPECT_TRUE(IsWindow(dialog_)) << "the program goes on";
 
     output_.clear();
@@ -113,7 +114,8 @@ TEST_F(TerminalFrontendDrawing, FollowsTheTerminalSizeWithTheNoticeAndBack)
     raise(SIGWINCH);
     PollFor(100);
     EXPECT_EQ(ScreenSize().cx, 80);
-    EXPECT_EQ(HeadlessScreenLines()[8], "                 ╔═ Diálogo de prueba ══════════════════════════════╗");
+    // 24 rows above the status line: one row up from the template's place.
+    EXPECT_EQ(HeadlessScreenLines()[7], "                 ╔═ Diálogo de prueba ══════════════════════════════╗");
     EXPECT_NE(output_.find("Diálogo de prueba"), std::string::npos) << "the terminal was given the window again";
 }
 
