@@ -81,6 +81,9 @@ public:
 
     // Frames painted so far (the terminal is sent only what differs).
     uint64_t FramesDrawn() const { return frames_; }
+    // The picture the terminal was last given: the desktop and the status
+    // line, before any character went out in its ASCII form.
+    const Screen& Shown() const { return shown_; }
 
 protected:
     // Ctrl+Z, or SIGTSTP. Only the process's own terminal can stop the
