@@ -73,6 +73,7 @@ bool StartTerminal(std::string& error)
         return false;
     }
     PrepareSignalRestore();
+    ClaimSuspendSignal();
     g_frontend = frontend;
     SetFrontend(frontend);
     const SIZE size = frontend->DesktopSize();

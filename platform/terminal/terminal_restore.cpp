@@ -98,9 +98,17 @@ void ArmTerminalRestore(int fd, const termios& saved, void (*leaveFullScreen)())
     action.sa_handler = OnInterrupt;
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
-    action.sa_handler = OnSuspend;
-    sigaction(SIGTSTP, &action, nullptr);
     atexit(AtExit);
+    ClaimSuspendSignal();
+}
+
+void ClaimSuspendSignal()
+{
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnSuspend;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 void PrepareSignalRestore()

@@ -30,6 +30,10 @@ void RestoreTerminal();
 bool TakeCloseRequest();
 // True once after SIGTSTP arrived.
 bool TakeSuspendRequest();
+// Takes SIGTSTP back after ncurses set up its screen: ncurses leaves a
+// handler found in place the first time, but puts its own back on a later
+// screen in the process (or in a child forked after one, as in tests).
+void ClaimSuspendSignal();
 // Stops the process's group, as Ctrl+Z does in a terminal's normal mode
 // (a wrapper script that started the program stops with it, so the shell
 // gets its prompt back), and returns once it is continued (fg, SIGCONT).
