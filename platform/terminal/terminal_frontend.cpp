@@ -53,17 +53,13 @@ std::string ExecutableFolder()
     return slash == 0 ? "/" : slash == std::string::npos ? "" : folder.substr(0, slash);
 }
 
-std::string g_statusFolder;
-bool g_statusFolderSet = false;
+std::string g_statusFolder;  // empty: the executable's folder
 uint64_t g_statusChange = 1;
 
 std::string StatusFolder()
 {
-    if (!g_statusFolderSet) {
-        g_statusFolder = ExecutableFolder();
-        g_statusFolderSet = true;
-    }
-    return g_statusFolder;
+    static const std::string executableFolder = ExecutableFolder();
+    return g_statusFolder.empty() ? executableFolder : g_statusFolder;
 }
 
 bool Usable(const char* capability) { return capability != nullptr && capability != reinterpret_cast<char*>(-1); }
@@ -82,7 +78,6 @@ TerminalFrontend::~TerminalFrontend() { TerminalFrontend::Shutdown(); }
 void SetStatusFolder(const std::string& utf8Path)
 {
     g_statusFolder = utf8Path;
-    g_statusFolderSet = true;
     ++g_statusChange;
 }
 

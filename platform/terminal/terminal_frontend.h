@@ -37,8 +37,8 @@ struct screen;
 namespace standin::terminal {
 
 // The folder the program fills, for the status line (UTF-8, shown as
-// given). Until it is set, the status line shows the executable's folder,
-// where the program fills when it is given none.
+// given). Until it is set (or when it is set empty), the status line shows
+// the executable's folder, where the program fills when given none.
 void SetStatusFolder(const std::string& utf8Path);
 
 // UTF-8 text in the character set of the locale (LC_CTYPE), for messages

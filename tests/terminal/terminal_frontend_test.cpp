@@ -141,6 +141,9 @@ TEST_F(TerminalFrontendDrawing, StatusLineShowsTheFolderBeingFilled)
     PollFor(100);
     EXPECT_EQ(ScreenLines(frontend_.Shown()).back(), "Carpeta: /media/memoria ñ");
     EXPECT_NE(output_.find("memoria ñ"), std::string::npos) << "the terminal was given it";
+    SetStatusFolder("");
+    PollFor(100);
+    EXPECT_EQ(ScreenLines(frontend_.Shown()).back(), "Carpeta: " + ExecutableDirectory().string()) << "the default again";
 }
 
 // In a locale without UTF-8 the terminal is given only what its character
