@@ -1,5 +1,7 @@
 #include "verify/platform.h"
 
+#include "verify/file_check.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +13,8 @@
 struct DiskRead {
     int fd;
     long long size;
-    long long offset;  // of the next block
-    unsigned char* buffer;
+    long long allocated;
+    unsigned char* buffer;  // READ_BLOCK bytes
 };
 
 namespace {
@@ -20,20 +22,33 @@ namespace {
 std::string Reason(int error)
 {
     switch (error) {
-    case ENOENT: return "no existe";
+    case ENOENT:
+    case ENOTDIR: return "no existe";
     case EACCES:
     case EPERM: return "no hay permiso para leerlo";
     case EISDIR: return "es una carpeta";
+    case ENXIO: return "no es un fichero";  // a socket, or a device with nothing behind it
     case EIO: return "el disco da un error de lectura";
     default: return std::strerror(error);
     }
+}
+
+std::string NotAFile(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "es una carpeta";
+    if (S_ISFIFO(mode)) return "es una tuber\u00eda, no un fichero";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "es un dispositivo, no un fichero";
+    if (S_ISSOCK(mode)) return "es un socket, no un fichero";
+    return "no es un fichero";
 }
 
 }  // namespace
 
 DiskRead* OpenDiskRead(const std::string& path, std::string& error)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a pipe with no writer, or a device, must not wait.
+    // It changes nothing for a regular file, the only kind read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason(errno);
         return nullptr;
@@ -41,10 +56,11 @@ DiskRead* OpenDiskRead(const std::string& path, std::string& error)
     struct stat info;
     const bool known = fstat(fd, &info) == 0;
     if (!known || !S_ISREG(info.st_mode)) {
-        error = !known ? Reason(errno) : S_ISDIR(info.st_mode) ? "es una carpeta" : "no es un fichero";
+        error = known ? NotAFile(info.st_mode) : Reason(errno);
         close(fd);
         return nullptr;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Dirty pages must reach the disk before the clean ones can be dropped.
     // Both are requests: a failure leaves the cache as it was, and the
     // check still reads every byte.
@@ -57,30 +73,35 @@ DiskRead* OpenDiskRead(const std::string& path, std::string& error)
         close(fd);
         return nullptr;
     }
-    return new DiskRead{fd, static_cast<long long>(info.st_size), 0, static_cast<unsigned char*>(buffer)};
+    // st_blocks counts 512-byte units whatever the file system's block.
+    return new DiskRead{fd, static_cast<long long>(info.st_size), static_cast<long long>(info.st_blocks) * 512,
+                        static_cast<unsigned char*>(buffer)};
 }
 
 long long DiskReadSize(const DiskRead* file) { return file->size; }
 
-bool ReadNextBlock(DiskRead* file, const unsigned char** data, std::size_t* size, std::string& error)
+long long DiskReadAllocated(const DiskRead* file) { return file->allocated; }
+
+std::size_t ReadDiskAt(DiskRead* file, long long offset, std::size_t bytes, bool ahead, const unsigned char** data,
+                       bool* failed)
 {
+    *failed = false;
+    *data = file->buffer;
+    if (bytes > READ_BLOCK) bytes = READ_BLOCK;
     std::size_t got = 0;
-    while (got < READ_BLOCK) {
-        const ssize_t n = read(file->fd, file->buffer + got, READ_BLOCK - got);
+    while (got < bytes) {
+        const ssize_t n = pread(file->fd, file->buffer + got, bytes - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = Reason(errno);
-            return false;
+            *failed = true;
+            break;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    file->offset += static_cast<long long>(got);
     // While this block is looked at, the disk already reads the next one.
-    if (got == READ_BLOCK) posix_fadvise(file->fd, file->offset, READ_BLOCK, POSIX_FADV_WILLNEED);
-    *data = file->buffer;
-    *size = got;
-    return true;
+    if (ahead && got == bytes) posix_fadvise(file->fd, offset + static_cast<long long>(bytes), READ_BLOCK, POSIX_FADV_WILLNEED);
+    return got;
 }
 
 void CloseDiskRead(DiskRead* file)
@@ -96,3 +117,10 @@ const char* ProgramName() { return "colmatron-verify"; }
 std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
 bool SetUpConsole() { return isatty(STDERR_FILENO) == 1; }
+
+// A terminal outlives the program on POSIX: nothing to ask for or wait on.
+bool StartedOnItsOwn() { return false; }
+
+bool AskForFile(std::string&) { return false; }
+
+void WaitForKeyToClose() {}
