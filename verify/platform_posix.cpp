@@ -1,5 +1,6 @@
 #include "verify/platform.h"
 
+#include "verify/chunk_check.h"
 #include "verify/file_check.h"
 
 #include <fcntl.h>
@@ -10,8 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
+// Blocks are read through the system's cache, which reads ahead as dd's
+// reads do. A chunk read again on its own after a failure bypasses the
+// cache (O_DIRECT) where the file system allows: the cache reads and fails
+// pages in groups that may reach into the next chunk, and the chunk would
+// be unreadable for its neighbour's bad sectors.
 struct DiskRead {
     int fd;
+    int directFd;  // -1 when the file system has no O_DIRECT
     long long size;
     long long allocated;
     unsigned char* buffer;  // READ_BLOCK bytes
@@ -73,9 +80,10 @@ DiskRead* OpenDiskRead(const std::string& path, std::string& error)
         close(fd);
         return nullptr;
     }
+    const int directFd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_DIRECT);
     // st_blocks counts 512-byte units whatever the file system's block.
-    return new DiskRead{fd, static_cast<long long>(info.st_size), static_cast<long long>(info.st_blocks) * 512,
-                        static_cast<unsigned char*>(buffer)};
+    return new DiskRead{fd, directFd, static_cast<long long>(info.st_size),
+                        static_cast<long long>(info.st_blocks) * 512, static_cast<unsigned char*>(buffer)};
 }
 
 long long DiskReadSize(const DiskRead* file) { return file->size; }
@@ -88,10 +96,20 @@ std::size_t ReadDiskAt(DiskRead* file, long long offset, std::size_t bytes, bool
     *failed = false;
     *data = file->buffer;
     if (bytes > READ_BLOCK) bytes = READ_BLOCK;
+    constexpr long long kAlign = 4096;
+    int fd = file->directFd >= 0 && bytes <= static_cast<std::size_t>(CHUNK_BYTES) && offset % kAlign == 0 &&
+                     bytes % kAlign == 0
+                 ? file->directFd
+                 : file->fd;
     std::size_t got = 0;
     while (got < bytes) {
-        const ssize_t n = pread(file->fd, file->buffer + got, bytes - got, static_cast<off_t>(offset + got));
+        const ssize_t n = pread(fd, file->buffer + got, bytes - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINVAL && fd == file->directFd) {
+            fd = file->fd;  // O_DIRECT refused after all
+            continue;
+        }
+        if (n > 0 && fd == file->directFd && n % kAlign != 0) fd = file->fd;  // the rest unaligned
         if (n < 0) {
             *failed = true;
             break;
@@ -108,6 +126,7 @@ void CloseDiskRead(DiskRead* file)
 {
     if (file == nullptr) return;
     close(file->fd);
+    if (file->directFd >= 0) close(file->directFd);
     std::free(file->buffer);
     delete file;
 }
