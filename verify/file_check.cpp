@@ -16,8 +16,10 @@ bool DiskKeepsLess(const FileReport& report)
 {
     // A tenth less than the length: far beyond what rounding to blocks, or
     // the tail of a file, ever takes away.
-    return report.error.empty() && report.allocatedBytes >= 0 && report.bytes > 0 &&
-           report.allocatedBytes < report.bytes - report.bytes / 10;
+    const long long tenth = report.bytes / 10;
+    return report.error.empty() && report.bytes > 0 &&
+           ((report.allocatedBytes >= 0 && report.allocatedBytes < report.bytes - tenth) ||
+            report.compressedBytes > tenth);
 }
 
 namespace {
@@ -176,6 +178,7 @@ FileReport Judge(const std::string& name, const Scan& scan)
     report.file = name;
     report.bytes = scan.size;
     report.allocatedBytes = scan.reader.allocatedBytes;
+    report.compressedBytes = scan.reader.compressedBytes;
     report.chunks = scan.Chunks();
     report.shortTailBytes = report.bytes - report.chunks * CHUNK_BYTES;
     report.seedFound = FindRunSeed(scan.looks, report.seed);
@@ -276,7 +279,8 @@ FileReport CheckFile(const std::string& path, const ProgressFunction& progress)
         report.file = path;
         return report;
     }
-    const FileReader reader{&disk, DiskReadSize(disk.read), DiskReadAllocated(disk.read), ReadFromDisk, DiskSeconds};
+    const FileReader reader{&disk,        DiskReadSize(disk.read), DiskReadAllocated(disk.read),
+                            DiskReadCompressed(disk.read), ReadFromDisk, DiskSeconds};
     report = CheckReader(path, reader, progress);
     CloseDiskRead(disk.read);
     return report;

@@ -37,6 +37,7 @@ struct FileReport {
     std::string error;           // why it could not be opened; empty when it was
     long long bytes = 0;         // read: the length when opened, or less when the file ended sooner
     long long allocatedBytes = -1;  // what the file system keeps for it; -1 when it does not say
+    long long compressedBytes = -1; // of the length, what it keeps compressed; -1 when it does not say
     long long chunks = 0;        // whole chunks
     bool seedFound = false;
     std::uint32_t seed = 0;
@@ -57,7 +58,10 @@ struct FileReport {
 bool FileIsIntact(const FileReport& report);
 
 // Whether the file system keeps much less than the file's length (holes,
-// compression): the data may read back, but the disk is not full of it.
+// or compression where it says how much it keeps) or keeps much of it
+// compressed (where it says only that: btrfs counts a compressed extent
+// at its whole length): the data may read back, but the disk is not full
+// of it.
 bool DiskKeepsLess(const FileReport& report);
 
 // The size of a block read at once: eight chunks.
@@ -69,6 +73,7 @@ struct FileReader {
     void* file;
     long long size;            // bytes, as when opened
     long long allocatedBytes;  // -1 when unknown
+    long long compressedBytes; // -1 when unknown
     // Reads up to `bytes` (at most READ_BLOCK) from offset into a buffer of
     // the reader's own, valid until the next call; returns how many bytes,
     // from offset on, it holds. Fewer than asked at the end of the file,

@@ -26,6 +26,10 @@ long long DiskReadSize(const DiskRead* file);
 // fewer than its size); -1 when it does not say.
 long long DiskReadAllocated(const DiskRead* file);
 
+// Of the file's length, the bytes the file system keeps compressed, where
+// it says so without saying how small (btrfs); -1 when it does not say.
+long long DiskReadCompressed(const DiskRead* file);
+
 // FileReader::readAt for the disk: short reads are continued until the end
 // of the file or an error.
 std::size_t ReadDiskAt(DiskRead* file, long long offset, std::size_t bytes, bool ahead, const unsigned char** data,

@@ -4,12 +4,16 @@
 #include "verify/file_check.h"
 
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 // Blocks are read through the system's cache, which reads ahead as dd's
 // reads do. A chunk read again on its own after a failure bypasses the
@@ -21,6 +25,7 @@ struct DiskRead {
     int directFd;  // -1 when the file system has no O_DIRECT
     long long size;
     long long allocated;
+    long long compressed;
     unsigned char* buffer;  // READ_BLOCK bytes
 };
 
@@ -47,6 +52,33 @@ std::string NotAFile(mode_t mode)
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "es un dispositivo, no un fichero";
     if (S_ISSOCK(mode)) return "es un socket, no un fichero";
     return "no es un fichero";
+}
+
+// The bytes in the file's extents that the file system says it keeps
+// encoded (compressed): FIEMAP, a few thousand extents a call; -1 where
+// FIEMAP is not answered. btrfs keeps 128 KiB a compressed extent, so a
+// 200 GiB file takes some 400 calls.
+long long CompressedBytes(int fd)
+{
+    constexpr unsigned kExtents = 4096;
+    std::vector<unsigned char> space(sizeof(fiemap) + kExtents * sizeof(fiemap_extent));
+    auto* map = reinterpret_cast<fiemap*>(space.data());
+    long long encoded = 0;
+    unsigned long long from = 0;
+    for (;;) {
+        std::memset(map, 0, sizeof(fiemap));
+        map->fm_start = from;
+        map->fm_length = FIEMAP_MAX_OFFSET - from;
+        map->fm_extent_count = kExtents;
+        if (ioctl(fd, FS_IOC_FIEMAP, map) != 0) return -1;
+        if (map->fm_mapped_extents == 0) return encoded;
+        for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
+            const fiemap_extent& e = map->fm_extents[i];
+            if (e.fe_flags & FIEMAP_EXTENT_ENCODED) encoded += static_cast<long long>(e.fe_length);
+            if (e.fe_flags & FIEMAP_EXTENT_LAST) return encoded;
+            from = e.fe_logical + e.fe_length;
+        }
+    }
 }
 
 }  // namespace
@@ -82,13 +114,19 @@ DiskRead* OpenDiskRead(const std::string& path, std::string& error)
     }
     const int directFd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_DIRECT);
     // st_blocks counts 512-byte units whatever the file system's block.
-    return new DiskRead{fd, directFd, static_cast<long long>(info.st_size),
-                        static_cast<long long>(info.st_blocks) * 512, static_cast<unsigned char*>(buffer)};
+    return new DiskRead{fd,
+                        directFd,
+                        static_cast<long long>(info.st_size),
+                        static_cast<long long>(info.st_blocks) * 512,
+                        CompressedBytes(fd),
+                        static_cast<unsigned char*>(buffer)};
 }
 
 long long DiskReadSize(const DiskRead* file) { return file->size; }
 
 long long DiskReadAllocated(const DiskRead* file) { return file->allocated; }
+
+long long DiskReadCompressed(const DiskRead* file) { return file->compressed; }
 
 std::size_t ReadDiskAt(DiskRead* file, long long offset, std::size_t bytes, bool ahead, const unsigned char** data,
                        bool* failed)

@@ -60,6 +60,10 @@ std::string Reason(DWORD error)
     case ERROR_INVALID_NAME: return "no existe";
     case ERROR_ACCESS_DENIED: return "no hay permiso para leerlo";
     case ERROR_SHARING_VIOLATION: return "otro programa lo tiene abierto";
+    // What cannot be opened as a file at all (under Wine a Unix pipe or
+    // device) is refused with "the parameter is incorrect".
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_FUNCTION: return "no es un fichero";
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_SECTOR_NOT_FOUND:
@@ -203,6 +207,9 @@ DiskRead* OpenDiskRead(const std::string& path, std::string& error)
 long long DiskReadSize(const DiskRead* file) { return file->size; }
 
 long long DiskReadAllocated(const DiskRead* file) { return file->allocated; }
+
+// GetCompressedFileSizeW already counts compression in what it keeps.
+long long DiskReadCompressed(const DiskRead*) { return -1; }
 
 std::size_t ReadDiskAt(DiskRead* d, long long offset, std::size_t bytes, bool ahead, const unsigned char** data,
                        bool* failed)

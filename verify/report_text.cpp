@@ -128,9 +128,13 @@ std::string ReportText(const FileReport& r)
                        " bloques de 1 MiB";
     if (r.shortTailBytes > 0) text += " y " + Number(r.shortTailBytes) + " bytes sueltos al final";
     text += ".\n";
-    if (DiskKeepsLess(r))
+    if (DiskKeepsLess(r) && r.allocatedBytes >= 0 && r.allocatedBytes < r.bytes - r.bytes / 10)
         text += "  El sistema de ficheros solo guarda " + Amount(r.allocatedBytes) + " de sus " + Amount(r.bytes) +
                 " (huecos o compresi\u00f3n): el disco no est\u00e1 lleno de lo que se escribi\u00f3.\n";
+    else if (DiskKeepsLess(r))
+        text += "  El sistema de ficheros guarda comprimidos " + Amount(r.compressedBytes) + " de sus " +
+                Amount(r.bytes) + " (los ceros de un fichero de relleno ocupan muy poco comprimidos): el disco no est\u00e1 "
+                "lleno de lo que se escribi\u00f3.\n";
     if (r.seedFound)
         text += "  Escrito por una pasada que empez\u00f3 a las " + TimeOfDayText(SeedMilliseconds(r.seed)) + ".\n";
     else if (r.chunks > 0)
@@ -170,13 +174,14 @@ std::string ReportJson(const FileReport& r)
                        (IsUtf8(r.file) ? std::string("null") : "\"" + HexBytes(r.file) + "\"");
     if (!r.error.empty()) {
         return json + ",\"error\":" + JsonString(r.error) +
-               ",\"bytes\":null,\"allocated_bytes\":null,\"chunks\":null,\"seed_found\":null,\"started\":null,"
+               ",\"bytes\":null,\"allocated_bytes\":null,\"compressed_bytes\":null,\"chunks\":null,\"seed_found\":null,\"started\":null,"
                "\"intact\":null,\"missing\":null,\"damaged\":null,\"repeats\":null,\"unreadable\":null,"
                "\"unreadable_untried\":null,\"short_tail_bytes\":null,\"first_bad_chunk\":null,\"bad_ranges\":null,"
                "\"unreadable_ranges\":null,\"ok\":false}";
     }
     json += ",\"bytes\":" + Number(r.bytes) +
             ",\"allocated_bytes\":" + (r.allocatedBytes >= 0 ? Number(r.allocatedBytes) : std::string("null")) +
+            ",\"compressed_bytes\":" + (r.compressedBytes >= 0 ? Number(r.compressedBytes) : std::string("null")) +
             ",\"chunks\":" + Number(r.chunks) + ",\"seed_found\":" + (r.seedFound ? "true" : "false") +
             ",\"started\":" +
             (r.seedFound ? "\"" + TimeOfDayText(SeedMilliseconds(r.seed)) + "\"" : std::string("null")) +

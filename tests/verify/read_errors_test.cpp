@@ -88,7 +88,7 @@ double FakeSeconds(void* file) { return static_cast<FakeDisk*>(file)->now; }
 
 FileReport Check(FakeDisk& disk)
 {
-    const FileReader reader{&disk, disk.size, -1, FakeRead, FakeSeconds};
+    const FileReader reader{&disk, disk.size, -1, -1, FakeRead, FakeSeconds};
     return CheckReader("fake.bin", reader, nullptr);
 }
 
