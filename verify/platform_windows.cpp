@@ -185,12 +185,19 @@ DiskRead* OpenDiskRead(const std::string& path, std::string& error)
     d->size = size.QuadPart;
     d->ahead = -1;
     // What the file system keeps: less than the size for a sparse or
-    // compressed file.
+    // compressed file. GetCompressedFileSizeW says so on Windows; under
+    // Wine it gives the length, and the handle's AllocationSize (the
+    // host's block count) tells the holes. The smaller of the two.
     DWORD high = 0;
     const DWORD low = GetCompressedFileSizeW(name.c_str(), &high);
     d->allocated = low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR
                        ? -1
                        : static_cast<long long>(static_cast<unsigned long long>(high) << 32 | low);
+    FILE_STANDARD_INFO standard;
+    if (GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) &&
+        standard.AllocationSize.QuadPart >= 0 &&
+        (d->allocated < 0 || standard.AllocationSize.QuadPart < d->allocated))
+        d->allocated = standard.AllocationSize.QuadPart;
     for (int i = 0; i < 2; ++i) {
         d->buffers[i] = static_cast<unsigned char*>(
             VirtualAlloc(nullptr, kBufferBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
