@@ -43,6 +43,11 @@ const char* ProgramName();
 // The arguments after the program's name, in UTF-8.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// Writes UTF-8 text to stdout or stderr, flushed: on a Windows console as
+// UTF-16 (WriteConsoleW), so that every letter shows whatever the console's
+// code page; elsewhere the bytes as they are.
+void WriteText(std::FILE* stream, const std::string& text);
+
 // Sets the console up for UTF-8 text; says whether standard error is a
 // terminal (then a progress line is drawn there).
 bool SetUpConsole();

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -172,6 +173,12 @@ void CloseDiskRead(DiskRead* file)
 const char* ProgramName() { return "colmatron-verify"; }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+void WriteText(std::FILE* stream, const std::string& text)
+{
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
 
 bool SetUpConsole() { return isatty(STDERR_FILENO) == 1; }
 

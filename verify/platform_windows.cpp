@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "verify/file_check.h"
@@ -291,6 +292,21 @@ std::vector<std::string> CommandLineArguments(int, char**)
     return out;
 }
 
+void WriteText(std::FILE* stream, const std::string& text)
+{
+    HANDLE console = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode;
+    if (GetConsoleMode(console, &mode)) {
+        std::fflush(stream);
+        const std::wstring wide = Wide(text);
+        DWORD written;
+        WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
 namespace {
 UINT savedOutputCodePage = 0;
 void RestoreCodePage() { SetConsoleOutputCP(savedOutputCodePage); }
@@ -342,8 +358,7 @@ bool AskForFile(std::string& path)
 
 void WaitForKeyToClose()
 {
-    std::fputs("\nPulse una tecla para cerrar.\n", stdout);
-    std::fflush(stdout);
+    WriteText(stdout, "\nPulse una tecla para cerrar.\n");
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     // Keys pressed while the files were checked do not count.
     FlushConsoleInputBuffer(input);

@@ -37,8 +37,7 @@ void DrawLine(Progress& progress, const std::string& line)
 {
     std::string text = "\r" + line;
     if (line.size() < progress.width) text += std::string(progress.width - line.size(), ' ');
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
+    WriteText(stderr, text);
     progress.width = line.size();
 }
 
@@ -68,19 +67,21 @@ void ClearProgress(Progress& progress)
 {
     if (progress.width == 0) return;
     DrawLine(progress, "");
-    std::fputs("\r", stderr);
+    WriteText(stderr, "\r");
     progress.width = 0;
 }
 
 void PrintUsage(std::FILE* to)
 {
-    std::fprintf(to, "Uso: %s [--json] FICHERO...\n       %s --version | --help\n", ProgramName(), ProgramName());
+    const std::string name = ProgramName();
+    WriteText(to, "Uso: " + name + " [--json] FICHERO...\n       " + name + " --version | --help\n");
 }
 
 void PrintHelp()
 {
     PrintUsage(stdout);
-    std::fputs(
+    WriteText(
+        stdout,
         "Lee de nuevo del disco ficheros escritos por Colmatron y comprueba cada bloque de 1 MiB\n"
         "contra la pasada que lo escribi\u00f3, que encuentra en el propio fichero. Cada bloque es:\n"
         "  intacto   guarda lo que se escribi\u00f3;\n"
@@ -89,13 +90,12 @@ void PrintHelp()
         "            bloque\": un disco que aparenta m\u00e1s capacidad de la que tiene);\n"
         "  ilegible  el disco da un error al leerlo.\n"
         "Tambi\u00e9n dice cu\u00e1nto guarda de verdad el sistema de ficheros (huecos, compresi\u00f3n).\n"
-        "  --json      un objeto JSON de una l\u00ednea por fichero, en lugar del texto\n"
+        "  --json         un objeto JSON de una l\u00ednea por fichero, en lugar del texto\n"
         "  -V, --version  la versi\u00f3n\n"
         "  -h, --help     esta ayuda\n"
         "Sale con 0 si todos los bloques de todos los ficheros est\u00e1n intactos; 1 si alguno no lo\n"
         "est\u00e1 o no es un fichero de Colmatron; 2 si la orden est\u00e1 mal o alg\u00fan fichero no se\n"
-        "puede abrir.\n",
-        stdout);
+        "puede abrir.\n");
 }
 
 // Checks the files in order; the exit status.
@@ -111,13 +111,13 @@ int CheckFiles(const std::vector<std::string>& files, bool json, bool showProgre
         const FileReport report = CheckFile(path, show);
         ClearProgress(progress);
         if (!report.error.empty()) {
-            std::fprintf(stderr, "%s: no se puede leer %s: %s.\n", ProgramName(), path.c_str(), report.error.c_str());
+            WriteText(stderr, std::string(ProgramName()) + ": no se puede leer " + path + ": " + report.error + ".\n");
             status = 2;
         } else if (!FileIsIntact(report) && status == 0) {
             status = 1;
         }
-        if (json) std::printf("%s\n", ReportJson(report).c_str());
-        else if (report.error.empty()) std::fputs(ReportText(report).c_str(), stdout);
+        if (json) WriteText(stdout, ReportJson(report) + "\n");
+        else if (report.error.empty()) WriteText(stdout, ReportText(report));
         std::fflush(stdout);
     }
     return status;
@@ -144,11 +144,11 @@ Request ReadCommandLine(const std::vector<std::string>& args)
             request.status = 0;
             return request;
         } else if (options && (arg == "--version" || arg == "-V")) {
-            std::printf("%s %s\n", ProgramName(), COLMATRON_VERSION);
+            WriteText(stdout, std::string(ProgramName()) + " " + COLMATRON_VERSION + "\n");
             request.status = 0;
             return request;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "%s: opci\u00f3n desconocida: %s\n", ProgramName(), arg.c_str());
+            WriteText(stderr, std::string(ProgramName()) + ": opci\u00f3n desconocida: " + arg + "\n");
             PrintUsage(stderr);
             request.status = 2;
             return request;
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
         if (onItsOwn && AskForFile(chosen)) {
             request.files.push_back(chosen);
         } else {
-            if (onItsOwn) std::fprintf(stderr, "No se ha elegido ning\u00fan fichero.\n");
+            if (onItsOwn) WriteText(stderr, "No se ha elegido ning\u00fan fichero.\n");
             PrintUsage(stderr);
             request.status = 2;
         }
