@@ -7,9 +7,11 @@
 #   1. a region of the disk that never reads back, there before the fill:
 #      the file's MiB that lie on it (found with filefrag) are unreadable,
 #      every other chunk is intact;
-#   2. a region that goes bad after the fill, under MiB 45-48 of the file,
-#      and the checker run at once, with nothing remounted: it must reach
-#      the disk itself;
+#   2. a region that goes bad after the fill, under MiB 45-48 of the file;
+#
+# with nothing remounted: the checker must reach the disk itself (the POSIX
+# build runs first and drops the file's pages; Wine reads through the
+# cache, and a page that failed is never kept there),
 #
 # each time with the exact counts and ranges and exit status 1, and the
 # time the check took beside that of the file read whole.
@@ -105,7 +107,7 @@ fill
 under=$(chunks_on $bad_start $bad_len)
 [ -n "$under" ] || fail "no MiB of the file lies on the failing region: $(filefrag -v "$FAULT_DISK_MNT/relleno.bin")"
 count=$(wc -l <<<"$under")
-fault_disk_remount || fail "the remount failed"
+# Nothing remounted: what the fill left in memory must not hide the disk.
 for home in $homes; do expect "$home" $((chunks - count)) "$count" "$(ranges <<<"$under")"; done
 fault_disk_stop
 
