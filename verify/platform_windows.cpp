@@ -35,21 +35,60 @@ struct DiskRead {
 
 namespace {
 
+// Names travel as WTF-8: UTF-8 that also carries a lone surrogate (which
+// an NTFS name may hold) as its three-byte form, so that no name is lost on
+// the way to the report and back to CreateFileW. The report then gives such
+// a name's bytes in hex, as it does a POSIX name that is not UTF-8.
 std::wstring Wide(const std::string& text)
 {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t j) { return j < text.size() ? static_cast<unsigned char>(text[j]) : 0u; };
+        const unsigned c = byte(i);
+        const bool follows1 = (byte(i + 1) & 0xC0) == 0x80, follows2 = follows1 && (byte(i + 2) & 0xC0) == 0x80;
+        unsigned long code;
+        if (c < 0x80) code = c, i += 1;
+        else if (c >= 0xC2 && c < 0xE0 && follows1) code = (c & 0x1F) << 6 | (byte(i + 1) & 0x3F), i += 2;
+        else if (c >= 0xE0 && c < 0xF0 && follows2)
+            code = (c & 0x0F) << 12 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F), i += 3;
+        else if (c >= 0xF0 && c < 0xF5 && follows2 && (byte(i + 3) & 0xC0) == 0x80)
+            code = (c & 0x07) << 18 | (byte(i + 1) & 0x3F) << 12 | (byte(i + 2) & 0x3F) << 6 | (byte(i + 3) & 0x3F), i += 4;
+        else code = 0xFFFD, i += 1;  // no name we made holds it
+        if (code >= 0x10000) {
+            out += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            out += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(code);
+        }
+    }
     return out;
 }
 
 std::string Utf8(const wchar_t* text)
 {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    out.resize(static_cast<size_t>(n - 1));
+    std::string out;
+    for (; *text != 0; ++text) {
+        unsigned long code = static_cast<unsigned short>(*text);
+        if (code >= 0xD800 && code < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned short>(text[1]) - 0xDC00);
+            ++text;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {  // a lone surrogate too
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | code >> 18);
+            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
     return out;
 }
 
