@@ -20,7 +20,7 @@
 # Exits 0 (passed) or 1 (failed).
 set -u
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
-verify=$1 probe=$2
+verify=$(readlink -f "$1") probe=$(readlink -f "$2")
 shift 2
 runner=("$@")
 chunk=1048576
