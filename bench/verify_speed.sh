@@ -54,6 +54,8 @@ if [ -n "$fault" ]; then
   bench_build posix make_filler colmatron_verify fault-disk
   why=$(fault_disk_available) || bench_die "no fault disk here: $why"
   fault_disk_start $((mib + 64))M || bench_die "the fault disk did not start"
+  # Its own teardown, without set -e: a process already gone must not stop it halfway.
+  trap 'set +e; fault_disk_stop' EXIT
   file=$FAULT_DISK_MNT/relleno.bin
   "$bench_root/build/posix/bench/make_filler" "$file" "$mib"
   sync
