@@ -22,21 +22,69 @@
 # Reported: every time, the medians with MiB/s and verify / dd (the aim:
 # at most 1.1), and the best of each. On a busy machine the times scatter
 # widely: give more rounds.
+#
+# With --fault (root; the POSIX home) it measures instead what an
+# unreadable region costs: on the fault disk (tests/e2e/fault_disk.bash,
+# ext4), a filler file of N MiB (default 256) checked R times whole, and R
+# times with the 4 MiB under its MiB 100-103 failing every read, the cache
+# dropped before each. Reported: the medians and the difference (the aim:
+# a few seconds at most).
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
-home=both mib=2048 rounds=5 folder=
-usage() { echo "usage: $0 [--home posix|windows|both] [--mib N] [--rounds R] [FOLDER]" >&2; exit 2; }
+home=both mib= rounds=5 folder= fault=
+usage() { echo "usage: $0 [--home posix|windows|both] [--mib N] [--rounds R] [--fault] [FOLDER]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case $1 in
     --home) home=${2:-}; shift 2 ;;
     --mib) mib=${2:-}; shift 2 ;;
     --rounds) rounds=${2:-}; shift 2 ;;
+    --fault) fault=1; shift ;;
     -*) usage ;;
     *) [ -z "$folder" ] || usage; folder=$1; shift ;;
   esac
 done
+[ -n "$mib" ] || { [ -n "$fault" ] && mib=256 || mib=2048; }
 [[ $mib =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ ]] && [ "$mib" -ge 16 ] && [ "$rounds" -ge 1 ] || usage
+
+if [ -n "$fault" ]; then
+  [ "$mib" -ge 128 ] || bench_die "--fault wants at least 128 MiB"
+  . "$bench_root/tests/e2e/lib.bash"
+  . "$bench_root/tests/e2e/fault_disk.bash"
+  bench_build posix make_filler colmatron_verify fault-disk
+  why=$(fault_disk_available) || bench_die "no fault disk here: $why"
+  fault_disk_start $((mib + 64))M || bench_die "the fault disk did not start"
+  # Its own teardown, without set -e: a process already gone must not stop it halfway.
+  trap 'set +e; fault_disk_stop' EXIT
+  file=$FAULT_DISK_MNT/relleno.bin
+  "$bench_root/build/posix/bench/make_filler" "$file" "$mib"
+  sync
+  span=$(for k in 100 101 102 103; do fault_disk_extent "$file" $k; done |
+    awk 'NR == 1 { s = $1; e = $1 } $1 != e { bad = 1 } { e = $1 + $2 } END { if (!bad && NR) print s, e - s }')
+  [ -n "$span" ] || bench_die "MiB 100-103 do not lie back to back on the disk"
+  bench_load
+  once() { # once: seconds for one check, cache dropped
+    local start end
+    fault_disk_drop_caches
+    sleep 1
+    start=$(bench_now_ns)
+    "$bench_root/build/posix/colmatron-verify" "$file" >/dev/null
+    end=$(bench_now_ns)
+    bench_calc "printf \"%.3f\", ($end - $start) / 1e9"
+  }
+  whole=() failing=()
+  for ((r = 0; r < rounds; r++)); do
+    fault_disk_set heal
+    whole+=("$(once)")
+    fault_disk_set "fail-reads $span"
+    failing+=("$(once)")
+    echo "  round $((r + 1)): whole ${whole[r]} s, with 4 MiB unreadable ${failing[r]} s"
+  done
+  wm=$(printf '%s\n' "${whole[@]}" | bench_median)
+  fm=$(printf '%s\n' "${failing[@]}" | bench_median)
+  bench_calc "printf \"  median: whole %.3f s, with 4 MiB unreadable %.3f s: %.3f s more\n\", $wm, $fm, $fm - $wm"
+  exit 0
+fi
 folder=$(bench_folder "$folder" $(((mib + 16 + 1023) / 1024)))
 homes=$(bench_homes "$home")
 

@@ -24,6 +24,7 @@ bool BodyIsZero(const unsigned char* chunk)
     return any == 0;
 }
 
+// An unreadable chunk's look is all false and 0, so it never looks written.
 bool LooksWritten(const ChunkLook& look) { return look.zeroBody && look.last != 0; }
 
 // The last bytes the run from seed gives its chunks.
@@ -128,11 +129,7 @@ void MarkRepeats(const std::vector<ChunkLook>& looks, const std::vector<std::uin
 
 }  // namespace
 
-void LookAtChunks(const unsigned char* data, std::size_t size, std::vector<ChunkLook>& looks)
-{
-    for (std::size_t at = 0; at + CHUNK_BYTES <= size; at += CHUNK_BYTES)
-        looks.push_back({data[at + CHUNK_BYTES - 1], BodyIsZero(data + at)});
-}
+ChunkLook LookAtChunk(const unsigned char* chunk) { return {chunk[CHUNK_BYTES - 1], BodyIsZero(chunk), true}; }
 
 bool FindRunSeed(const std::vector<ChunkLook>& looks, std::uint32_t& seed)
 {
@@ -166,7 +163,8 @@ std::vector<ChunkClass> ClassifyChunks(const std::vector<ChunkLook>& looks, bool
     bool anyDamaged = false;
     for (std::size_t k = 0; k < looks.size(); ++k) {
         const ChunkLook& look = looks[k];
-        if (seedFound && look.zeroBody && look.last == bytes[k]) classes[k] = ChunkClass::Intact;
+        if (!look.readable) classes[k] = ChunkClass::Unreadable;
+        else if (seedFound && look.zeroBody && look.last == bytes[k]) classes[k] = ChunkClass::Intact;
         else if (look.zeroBody && look.last == 0) classes[k] = ChunkClass::Missing;
         else classes[k] = ChunkClass::Damaged, anyDamaged = true;
     }

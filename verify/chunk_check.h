@@ -10,15 +10,16 @@
 
 constexpr long long CHUNK_BYTES = 1024 * 1024;
 
-// One chunk as read.
+// One chunk as read; one the disk would not give back is not readable, and
+// its last byte and body mean nothing.
 struct ChunkLook {
-    std::uint8_t last;  // its last byte
-    bool zeroBody;      // every byte before the last is 0
+    std::uint8_t last = 0;  // its last byte
+    bool zeroBody = false;  // every byte before the last is 0
+    bool readable = false;
 };
 
-// Adds a look at each whole chunk of data (size a multiple of CHUNK_BYTES
-// but for a short tail, which is left alone).
-void LookAtChunks(const unsigned char* data, std::size_t size, std::vector<ChunkLook>& looks);
+// A look at the CHUNK_BYTES bytes at chunk.
+ChunkLook LookAtChunk(const unsigned char* chunk);
 
 // The seed of the run that explains the most chunks, trying windows of
 // eight chunks that look written (zeros and a last byte that is not 0):
@@ -37,8 +38,9 @@ bool FindRunSeed(const std::vector<ChunkLook>& looks, std::uint32_t& seed);
 //             the run's chunks some fixed distance before or after them.
 //             (A lone chunk cannot be told from a wrong byte: any byte is
 //             some chunk's.)
-// Without a seed no chunk is intact: all-zero chunks are missing, the rest
-// damaged.
-enum class ChunkClass : std::uint8_t { Intact, Missing, Damaged, Repeat };
+//   unreadable the disk would not give it back (a read error).
+// Without a seed no chunk is intact: all-zero chunks are missing, the
+// unreadable ones unreadable, the rest damaged.
+enum class ChunkClass : std::uint8_t { Intact, Missing, Damaged, Repeat, Unreadable };
 
 std::vector<ChunkClass> ClassifyChunks(const std::vector<ChunkLook>& looks, bool seedFound, std::uint32_t seed);

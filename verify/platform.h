@@ -4,28 +4,36 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// The size of a block read at once: eight chunks.
-constexpr std::size_t READ_BLOCK = 8 * 1024 * 1024;
-
-// An open file, read from the start block after block.
+// An open file, read from the disk.
 struct DiskRead;
 
 // Opens a regular file (path in UTF-8) to be read from the disk: what the
 // system still holds for it in memory is written out and dropped first, so
 // that a disk that does not keep what it was given is caught even right
-// after the fill. Null on failure, with the reason, in Spanish, in error.
+// after the fill. Anything but a regular file (a pipe, a device, a socket, a
+// folder) is refused before a byte of it is read, and nothing here waits on
+// it. Null on failure, with the reason, in Spanish, in error.
 DiskRead* OpenDiskRead(const std::string& path, std::string& error);
 
 // The file's size in bytes, as it was when opened.
 long long DiskReadSize(const DiskRead* file);
 
-// The next block, up to READ_BLOCK bytes: always whole chunks but for the
-// file's last block; size 0 at the end. False on a read error, with the
-// reason in error.
-bool ReadNextBlock(DiskRead* file, const unsigned char** data, std::size_t* size, std::string& error);
+// The bytes the file system keeps for the file (holes and compression keep
+// fewer than its size); -1 when it does not say.
+long long DiskReadAllocated(const DiskRead* file);
+
+// Of the file's length, the bytes the file system keeps compressed, where
+// it says so without saying how small (btrfs); -1 when it does not say.
+long long DiskReadCompressed(const DiskRead* file);
+
+// FileReader::readAt for the disk: short reads are continued until the end
+// of the file or an error.
+std::size_t ReadDiskAt(DiskRead* file, long long offset, std::size_t bytes, bool ahead, const unsigned char** data,
+                       bool* failed);
 
 void CloseDiskRead(DiskRead* file);
 
@@ -35,6 +43,25 @@ const char* ProgramName();
 // The arguments after the program's name, in UTF-8.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// Writes UTF-8 text to stdout or stderr, flushed: on a Windows console as
+// UTF-16 (WriteConsoleW), so that every letter shows whatever the console's
+// code page; elsewhere the bytes as they are.
+void WriteText(std::FILE* stream, const std::string& text);
+
 // Sets the console up for UTF-8 text; says whether standard error is a
 // terminal (then a progress line is drawn there).
 bool SetUpConsole();
+
+// Whether the program has its console to itself: on Windows, started from
+// the desktop (a double click, or files dropped on it) rather than from a
+// prompt, whose console closes as soon as the program ends. Never on POSIX.
+bool StartedOnItsOwn();
+
+// Asks for the file to check with the system's open-file dialog, in the
+// program's own folder, showing *.bin files first; false when none was
+// chosen. Only asked when StartedOnItsOwn().
+bool AskForFile(std::string& path);
+
+// Says "Pulse una tecla para cerrar." and waits for a key, so that what the
+// console shows can be read before it closes.
+void WaitForKeyToClose();

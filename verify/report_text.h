@@ -12,7 +12,10 @@ std::string TimeOfDayText(std::uint32_t milliseconds);
 
 // A text as a JSON string, quotes included: quote, backslash and control
 // characters escaped, and each byte that is not part of valid UTF-8 (a
-// POSIX file name may hold any bytes) written as U+FFFD.
+// POSIX file name may hold any bytes) written as \u00XX, XX the byte. The
+// report then also gives the name's bytes in hex ("file_bytes_hex"): the
+// escape alone would read back as a Latin-1 letter, which a UTF-8 name
+// could also hold.
 std::string JsonString(const std::string& text);
 
 // The report as a person reads it, several lines, each ended by '\n'.

@@ -45,9 +45,12 @@ after=$(minutes_now)
 [ "$(stat -c %s relleno.bin 2>/dev/null)" = $((chunks * chunk)) ] || fail "the fill left no file of $chunks chunks"
 
 run 0 --json relleno.bin
-expected="{\"file\":\"relleno.bin\",\"bytes\":$((chunks * chunk)),\"chunks\":$chunks,\"seed_found\":true,\"started\":\"HH:MM:SS.mmm\",\"intact\":$chunks,\"missing\":0,\"damaged\":0,\"short_tail_bytes\":0,\"first_bad_chunk\":null,\"bad_ranges\":[],\"ok\":true}"
+expected="{\"file\":\"relleno.bin\",\"file_bytes_hex\":null,\"bytes\":$((chunks * chunk)),\"allocated_bytes\":N,\"compressed_bytes\":N,\"chunks\":$chunks,\"seed_found\":true,\"started\":\"HH:MM:SS.mmm\",\"intact\":$chunks,\"missing\":0,\"damaged\":0,\"repeats\":0,\"unreadable\":0,\"unreadable_untried\":0,\"short_tail_bytes\":0,\"first_bad_chunk\":null,\"bad_ranges\":[],\"unreadable_ranges\":[],\"ok\":true}"
 line=$(cat out.txt)
-[ "$(sed -E 's/"started":"[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}"/"started":"HH:MM:SS.mmm"/' out.txt)" = "$expected" ] ||
+# What the disk keeps depends on the file system (and compressed_bytes is
+# null on Windows): a number or null.
+[ "$(sed -E -e 's/"started":"[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}"/"started":"HH:MM:SS.mmm"/' \
+  -e 's/"(allocated|compressed)_bytes":([0-9]+|null)/"\1_bytes":N/g' out.txt)" = "$expected" ] ||
   fail "the real fill's report is '$line'"
 if [[ $line =~ \"started\":\"([0-9]{2}):([0-9]{2}) ]]; then
   started=$((10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
@@ -65,20 +68,20 @@ grep -q "^  Correcto: " out.txt || fail "the text for an intact file: $(cat out.
 name='relleño Ω €.bin'  # Ω: no ANSI code page of the West has it
 cp relleno.bin "$name"
 run 0 --json "$name"
-grep -q '^{"file":"relleño Ω €.bin","bytes":' out.txt || fail "the report names the file as '$(cat out.txt)'"
+grep -q '^{"file":"relleño Ω €.bin","file_bytes_hex":null,"bytes":' out.txt || fail "the report names the file as '$(cat out.txt)'"
 
 # A copy with chunks 1 and 2 gone to zeros and a byte among chunk 14's zeros.
 cp relleno.bin copia.bin
 dd if=/dev/zero of=copia.bin bs=$chunk seek=1 count=2 conv=notrunc status=none
 printf 'x' | dd of=copia.bin bs=1 seek=$((14 * chunk + 12345)) conv=notrunc status=none
 run 1 --json copia.bin
-grep -q '"intact":13,"missing":2,"damaged":1,"short_tail_bytes":0,"first_bad_chunk":1,"bad_ranges":\[\[1,2\],\[14,14\]\],"ok":false}$' out.txt ||
+grep -q '"intact":13,"missing":2,"damaged":1,"repeats":0,"unreadable":0,"unreadable_untried":0,"short_tail_bytes":0,"first_bad_chunk":1,"bad_ranges":\[\[1,2\],\[14,14\]\],"unreadable_ranges":\[\],"ok":false}$' out.txt ||
   fail "the damaged copy's report is '$(cat out.txt)'"
 
 # One file that cannot be read among others: said, and the others still checked in order.
 run 2 --json relleno.bin no-existe.bin copia.bin
 [ "$(wc -l <out.txt)" = 3 ] || fail "three files gave $(wc -l <out.txt) lines: $(cat out.txt)"
-sed -n 2p out.txt | grep -q '^{"file":"no-existe.bin","error":"no existe",.*"ok":false}$' ||
+sed -n 2p out.txt | grep -q '^{"file":"no-existe.bin","file_bytes_hex":null,"error":"no existe",.*"ok":false}$' ||
   fail "the missing file's line is '$(sed -n 2p out.txt)'"
 sed -n 3p out.txt | grep -q '^{"file":"copia.bin",' || fail "the file after the missing one was not checked"
 grep -q 'no-existe.bin: no existe' err.txt || fail "no message for the missing file: $(cat err.txt)"
