@@ -295,4 +295,11 @@ void TerminalFrontend::Show(const Screen& picture)
     redrawAll_ = false;
 }
 
+namespace {
+std::string statusFolder;
+}  // namespace
+
+void SetStatusFolder(const std::string& utf8Path) { statusFolder = utf8Path; }
+const std::string& StatusFolder() { return statusFolder; }
+
 }  // namespace standin::terminal

@@ -25,6 +25,11 @@ struct screen;
 
 namespace standin::terminal {
 
+// The folder the program fills, as the host names it (UTF-8), for the
+// status line beside the windows. Set before the terminal is taken.
+void SetStatusFolder(const std::string& utf8Path);
+const std::string& StatusFolder();
+
 // Milliseconds of a monotonic clock: what the frame limit is measured by.
 using MillisecondClock = int64_t (*)();
 int64_t MonotonicMs();
