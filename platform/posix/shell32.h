@@ -10,6 +10,7 @@
 // blank outside quotes; 2n backslashes before a quote give n backslashes
 // and the quote opens or closes a quoted part, 2n+1 give n backslashes and
 // a literal quote, backslashes before anything else are kept as they are,
-// and a quote doubled inside a quoted part is a literal quote. The array
+// and a quote doubled inside a quoted part is a literal quote that ends
+// the quoted part. The array
 // and its texts are one block, freed by one LocalFree.
 LPWSTR* CommandLineToArgvW(LPCWSTR lpCmdLine, int* pNumArgs);

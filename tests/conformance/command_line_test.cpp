@@ -45,6 +45,8 @@ TEST(CommandLine, SplitsAsWindowsDoes)
         {L"prog \"\" x", {L"prog", L"", L"x"}},
         {L"prog ab\"c d\"e", {L"prog", L"abc de"}},
         {L"prog \"a\"\"b\"", {L"prog", L"a\"b"}},
+        // A doubled quote inside quotes is a quote, and the quoted part ends.
+        {L"prog \"a\"\"b c\" d", {L"prog", L"a\"b", L"c d"}},
         {L"\"C:\\a b\\prog.exe\" \"\\\\server\\share\\\"", {L"C:\\a b\\prog.exe", L"\\\\server\\share\""}},
         {L"C:\\a\\\"b \"c d\"", {L"C:\\a\\\"b", L"c d"}},  // a bare name ends at a blank only
         {L" lead", {L"", L"lead"}},

@@ -47,8 +47,12 @@ std::vector<std::wstring> Split(const WCHAR* p)
             if (*p == L'"') {
                 ++p;
                 if (quoted && *p == L'"') {
+                    // A doubled quote in a quoted part is a quote, and ends
+                    // the quoted part (as Wine shows; the documentation
+                    // does not say).
                     argument += L'"';
                     ++p;
+                    quoted = false;
                 } else {
                     quoted = !quoted;
                 }
