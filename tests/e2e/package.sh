@@ -5,7 +5,8 @@
 #     programs' --version, run from there, give the project's version; the
 #     colmatron command with no folder fills the folder it is started in;
 #   - lintian finds no error in it (scripts/package fails otherwise);
-#   - the Windows zip holds exactly its five files, and SHA256SUMS matches.
+#   - the Windows zip holds exactly its five files, SHA256SUMS matches, and
+#     both .exe files carry the version in their version resources.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 . tests/e2e/lib.bash
@@ -47,14 +48,16 @@ got=$("$root/usr/bin/colmatron-verify" --version | head -1)
 [ "$got" = "colmatron-verify $version" ] || fail "colmatron-verify --version says \"$got\", not \"colmatron-verify $version\""
 say "both programs, stripped, with man pages; --version from the unpacked package says $version"
 
-# The command with no folder passes the current one: started in a folder
-# that is gone by then, the program answers that this folder does not exist.
-here=$scratch/here
+# The command with no folder passes the current one. Started in a folder
+# the program refuses (its name has a character no Windows name may hold),
+# the program's answer names that folder.
+here=$scratch/'a|b'
 mkdir -p "$here"
-msg=$(cd "$here" && rmdir "$here" && "$root/usr/bin/colmatron" 2>&1 </dev/null)
-[ "$msg" = "colmatron: no existe la carpeta «$here»." ] ||
-  fail "colmatron with no folder, in a folder that is gone, said \"$msg\""
-say "colmatron with no folder fills the current folder"
+msg=$(cd "$here" && "$root/usr/bin/colmatron" 2>&1 </dev/null)
+case $msg in
+  "colmatron: la ruta «$here» "*) say "colmatron with no folder fills the current folder" ;;
+  *) fail "colmatron with no folder, in $here, said \"$msg\"" ;;
+esac
 
 echo "  the Windows zip"
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
@@ -68,5 +71,14 @@ file "$scratch/zip/Colmatron.exe" | grep -q 'PE32 executable (GUI) Intel 80386' 
 file "$scratch/zip/ColmatronVerify.exe" | grep -q 'PE32 executable (console) Intel 80386' ||
   fail "ColmatronVerify.exe is $(file -b "$scratch/zip/ColmatronVerify.exe")"
 grep -q "Colmatron $version" "$scratch/zip/LEEME.txt" || fail "LEEME.txt does not name version $version"
-say "five files, the checksums match, both programs are 32-bit Windows programs"
+# The version resources, which the file's properties show: their texts are
+# UTF-16, each value after its key.
+for exe in Colmatron ColmatronVerify; do
+  resource=$(strings -el "$scratch/zip/$exe.exe" | tr '\n' '|')
+  for pair in "ProductName|Colmatron|" "ProductVersion|$version|" "FileVersion|$version|" \
+    "OriginalFilename|$exe.exe|" "CompanyName|Colmatron developers|"; do
+    case $resource in *"|$pair"*) ;; *) fail "$exe.exe has no version resource \"${pair%|}\"" ;; esac
+  done
+done
+say "five files, the checksums match, both programs are 32-bit Windows programs with version $version in their resources"
 exit 0
