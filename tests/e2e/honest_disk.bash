@@ -106,12 +106,12 @@ scenario_slow() {
   n=$(hd_written_of "$box")
   home_kill
   [ "$n" -gt 0 ] || fail "the box says $n MiB"
+  fault_disk_replug || fail "the disk did not mount again after it was put back"
+  hd_check_chunks "$FAULT_DISK_MNT/$NAME" "$n"
   # The clock is the real time of the run, which ended before the box was
   # seen here: it may show a second less (it counts whole seconds).
   [ "$clock" -le $((elapsed_ms / 1000 + 1)) ] && [ "$clock" -ge $((elapsed_ms / 1000 - 2)) ] ||
     fail "the clock showed ${clock}s at the box, seen ${elapsed_ms} ms after Play"
-  fault_disk_replug || fail "the disk did not mount again after it was put back"
-  hd_check_chunks "$FAULT_DISK_MNT/$NAME" "$n"
   say "box \"$box\" after $elapsed_ms ms, clock ${clock}s; the disk had taken $((on_disk / MIB)) MiB;" \
     "pulled then, it holds the $n MiB"
 }
