@@ -5,7 +5,8 @@
 #
 #   home_ready                  true, or prints why this home cannot run here
 #   home_install DIR            puts the program into DIR
-#   home_launch DIR             starts it there and waits for its window
+#   home_launch DIR [FOLDER]    starts it there (to fill FOLDER, when given)
+#                               and waits for its window
 #   home_play GIB NAME          picks GIB in the list (1 to 5, 10), types NAME,
 #                               presses Play
 #   home_box ERE                prints what a box on the screen says that
@@ -49,7 +50,7 @@ home_launch() {
   rm -rf "$_home_state" && mkdir -p "$_home_state"
   # The exit code is kept outside DIR: DIR may be a disk that fails.
   _tmx new-session -d -s colmatron -x 100 -y 30 -c "$1" \
-    "./$HOME_FILE; echo \$? >'$_home_state/exit-code'; cd /; exec sleep 3600"
+    "./$HOME_FILE ${2+$(printf '%q' "$2")}; echo \$? >'$_home_state/exit-code'; cd /; exec sleep 3600"
   poll 20 "the window to be drawn" _home_shows "Colmatron Profesional"
   poll 5 "the clock to be drawn" _home_shows "00:00:00"
 }

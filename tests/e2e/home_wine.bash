@@ -58,7 +58,8 @@ _home_press() { xdotool key --delay 80 "$@"; }
 home_install() { cp "$HOME_PROGRAM" "$1/$HOME_FILE"; }
 
 home_launch() {
-  (cd "$1" && exec "$WINE_LOADER_CMD" "$HOME_FILE") >/dev/null 2>&1 &
+  # A folder to fill is given as Windows names it: Wine's Z: is the root.
+  (cd "$1" && exec "$WINE_LOADER_CMD" "$HOME_FILE" ${2+"Z:${2//\//\\}"}) >/dev/null 2>&1 &
   _home_pid=$!
   poll 60 "the main window to be active" _home_main_active
 }
