@@ -69,6 +69,10 @@ int64_t MonotonicMs()
 
 TerminalFrontend::~TerminalFrontend() { TerminalFrontend::Shutdown(); }
 
+// Kept only until the status line draws it.
+static std::string g_statusFolder;
+void SetStatusFolder(const std::string& utf8Path) { g_statusFolder = utf8Path; }
+
 bool TerminalFrontend::Open(FILE* in, FILE* out, const char* term, std::string& error)
 {
     InsideCurses inside;
@@ -294,12 +298,5 @@ void TerminalFrontend::Show(const Screen& picture)
     shown_ = picture;
     redrawAll_ = false;
 }
-
-namespace {
-std::string statusFolder;
-}  // namespace
-
-void SetStatusFolder(const std::string& utf8Path) { statusFolder = utf8Path; }
-const std::string& StatusFolder() { return statusFolder; }
 
 }  // namespace standin::terminal

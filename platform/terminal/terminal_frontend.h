@@ -25,10 +25,10 @@ struct screen;
 
 namespace standin::terminal {
 
-// The folder the program fills, as the host names it (UTF-8), for the
-// status line beside the windows. Set before the terminal is taken.
+// The folder the program fills, for the status line (UTF-8, shown as
+// given). Until it is set (or when it is set empty), the status line shows
+// the executable's folder, where the program fills when given none.
 void SetStatusFolder(const std::string& utf8Path);
-const std::string& StatusFolder();
 
 // Milliseconds of a monotonic clock: what the frame limit is measured by.
 using MillisecondClock = int64_t (*)();

@@ -4,7 +4,6 @@
 // the terminal it was started from, with the terminal front-end drawing its
 // windows and the folder it fills on the status line.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -87,11 +86,7 @@ std::string FolderProblem(const std::string& folder)
 std::string ShownFolder(const std::string& folder)
 {
     char resolved[PATH_MAX];
-    if (!folder.empty()) return realpath(folder.c_str(), resolved) ? resolved : folder;
-    const ssize_t n = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-    if (n <= 0) return std::string();
-    std::string exe(resolved, static_cast<size_t>(n));
-    return exe.substr(0, exe.find_last_of('/') + 1);
+    return realpath(folder.c_str(), resolved) ? resolved : folder;
 }
 
 int CommandLineError(const std::string& message)
@@ -136,7 +131,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments = {argv[0]};
     if (!folders.empty()) arguments.push_back(folder);
     standin::SetCommandLineArguments(arguments);
-    standin::terminal::SetStatusFolder(ShownFolder(folder));
+    if (!folders.empty()) standin::terminal::SetStatusFolder(ShownFolder(folder));
 
     std::string error;
     if (!standin::terminal::StartTerminal(error)) {
