@@ -74,7 +74,8 @@ std::string FolderProblem(const std::string& folder)
     struct stat st;
     if (stat(folder.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return "no existe la carpeta " + quoted + ".";
-        return "no se puede usar la carpeta " + quoted + ": " + std::strerror(errno) + ".";
+        if (errno == EACCES) return "no hay permiso para llegar a la carpeta " + quoted + ".";
+        return "no se puede usar la carpeta " + quoted + " (" + std::strerror(errno) + ").";
     }
     if (!S_ISDIR(st.st_mode)) return quoted + " no es una carpeta.";
     if (FolderTooLong(folder))

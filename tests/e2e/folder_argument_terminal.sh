@@ -16,6 +16,9 @@ program=$root/build/posix/colmatron
 mkdir -p build/e2e
 scratch=$(mktemp -d /tmp/colmatron-folder.XXXXXX)
 touch "$scratch/fichero"
+# A folder whose path leaves no room for a file name within 255 characters.
+long=$scratch/$(printf 'a%.0s' {1..120})/$(printf 'b%.0s' {1..120})
+mkdir -p "$long"
 
 echo "  the command lines it refuses, and --help and --version"
 version=$(sed -n 's/^project(Colmatron VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -28,6 +31,7 @@ cases=(
   "$scratch/falta|2|colmatron: no existe la carpeta «$scratch/falta»."
   "$scratch/fichero|2|colmatron: «$scratch/fichero» no es una carpeta."
   "$scratch $scratch|2|colmatron: se llena una sola carpeta; sobra «$scratch»."
+  "$long|2|colmatron: la ruta de la carpeta «$long» es demasiado larga: caben 254 caracteres con el nombre del fichero."
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r line code error <<<"$c"
@@ -45,7 +49,7 @@ done
 [ "$("$program" --version | head -1)" = "colmatron $version" ] || fail "--version does not say colmatron $version"
 "$program" --help | grep -q '^Uso: colmatron \[OPCIÓN\]... \[CARPETA\]$' || fail "--help does not begin with its usage"
 grep -q '^Uso: colmatron' <<<"$("$program" -x 2>&1)" || fail "an unknown option does not show the usage"
-say "--help and --version exit 0; an unknown option, a missing folder, a file and two folders exit 2 with their answer"
+say "--help and --version exit 0; an unknown option, a missing folder, a file, two folders and a folder too long exit 2 with their answer"
 
 fa_run
 exit 0
