@@ -1,11 +1,18 @@
-// Turns what ncurses reads from the terminal (characters and key codes, one
-// wget_wch() result at a time) into the input a person gave: keys with their
-// modifiers, typed characters, mouse buttons, resizes and the close request.
+// Turns what ncurses reads from the terminal (bytes and key codes, one
+// wgetch() result at a time) into the input a person gave: keys with their
+// modifiers, typed characters, mouse buttons, resizes, the close request and
+// Ctrl+Z.
 //
 // ncurses does the terminal-specific work (terminfo, escape sequences, mouse
-// reports); this adds what it leaves to the program: an Esc directly followed
-// by a key may be that key with Alt held, Ctrl+C is a request to close, and
-// the terminal's own names for Alt+Down and Alt+F4 are recognised.
+// reports); this adds what it leaves to the program: typed characters are
+// read in the character set of the locale (LC_CTYPE: UTF-8, Latin-1, plain
+// ASCII), an Esc directly followed by a key may be that key with Alt held,
+// Ctrl+C is a request to close, Ctrl+Z one to suspend, and the terminal's own
+// names for Alt+Down and Alt+F4 are recognised.
+//
+// A byte that is no character of the locale (UTF-8 typed into an ASCII
+// locale, Latin-1 into a UTF-8 one) is dropped on its own: the bytes after it
+// are read again from scratch, so the keys typed with it still arrive.
 //
 // A terminal sends Alt+Tab as the same bytes as Esc then Tab, and keys typed
 // in quick succession (or while the program was busy) are read together. So
@@ -16,13 +23,14 @@
 // still arrives: Alt would have made both presses into one that nothing uses.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/win32.h"
 
 namespace standin::terminal {
 
-enum class InputKind { Key, Char, Mouse, Resize, Close };
+enum class InputKind { Key, Char, Mouse, Resize, Close, Suspend };
 
 struct InputEvent {
     InputKind kind = InputKind::Key;
@@ -52,12 +60,15 @@ class KeyDecoder {
 public:
     explicit KeyDecoder(ExtendedKeys extended = {}) : extended_(extended) {}
 
-    // One result of wget_wch(): isKeyCode is true for KEY_CODE_YES.
-    void Feed(bool isKeyCode, int code);
+    // One result of wgetch(): a key code (KEY_MIN and above) or a byte.
+    void Feed(int code);
     // A mouse report (from getmouse()) at a cell.
     void FeedMouse(int x, int y, unsigned long buttonState);
     // Nothing more is pending: an Esc still waiting for a key is the Esc key.
+    // The start of a character split between two reads waits for the rest.
     void Flush();
+    // Forgets everything half-read (after the process was suspended).
+    void Reset();
     // The events decoded so far, in order; the decoder forgets them.
     std::vector<InputEvent> Take();
 
@@ -66,9 +77,15 @@ private:
     // An Esc still waiting for a key is the Esc key itself.
     void EmitPendingEscape();
     void Key(WORD vk, bool shift = false, bool alt = false);
+    void KeyCode(int code);
+    void Byte(int byte);
+    void Character(char32_t ch);
+    // Decodes the bytes of a character not yet complete, as far as they go.
+    void DecodePending();
 
     ExtendedKeys extended_;
     bool escPending_ = false;
+    std::string pendingBytes_;  // the start of a character, not yet complete
     std::vector<InputEvent> events_;
 };
 

@@ -97,6 +97,30 @@ std::string ToUtf8(std::u32string_view text)
     return out;
 }
 
+std::u32string FromUtf8(std::string_view text)
+{
+    std::u32string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length > 0 && i + size_t(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + size_t(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no characters.
+        const char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (c < least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
+        out.push_back(valid ? c : U'\uFFFD');
+        i += valid ? size_t(length) : 1;
+    }
+    return out;
+}
+
 int CharWidth(char32_t c)
 {
     if (c < 0x300) return c < 0x20 ? 0 : 1;

@@ -81,6 +81,8 @@ private:
 // Text helpers shared by the painter and the front-end.
 std::u32string FromUtf16(std::wstring_view units);
 std::string ToUtf8(std::u32string_view text);
+// Bytes that are not UTF-8 stand as the replacement character, one each.
+std::u32string FromUtf8(std::string_view text);
 // Columns a character takes: 2 for East Asian wide ones, 0 for combining
 // marks and other zero-width characters, 1 otherwise. Independent of the
 // locale, so the picture is the same everywhere.

@@ -400,8 +400,8 @@ void PaintNotice(Screen& screen, int neededColumns, int neededRows)
     Canvas c{screen, RECT{0, 0, screen.Columns(), screen.Rows()}};
     c.Fill(c.clip, U' ', kDesktop);
     const std::u32string lines[2] = {
-        U"Terminal too small",
-        FromUtf16(L"(needs " + std::to_wstring(neededColumns) + L"x" + std::to_wstring(neededRows) + L")"),
+        U"Terminal demasiado pequeño",
+        FromUtf16(L"(hacen falta " + std::to_wstring(neededColumns) + L"x" + std::to_wstring(neededRows) + L")"),
     };
     const int top = std::max((screen.Rows() - 2) / 2, 0);
     for (int i = 0; i < 2; ++i) c.CentredText(0, screen.Columns(), top + i, lines[i], kNotice);
@@ -425,13 +425,13 @@ bool FitsOnScreen(SIZE screenSize, const std::vector<WindowTree>& windows)
     return needed.cx <= screenSize.cx && needed.cy <= screenSize.cy;
 }
 
-Screen PaintDesktop(SIZE screenSize, const std::vector<WindowTree>& windows)
+Screen PaintDesktop(SIZE screenSize, const std::vector<WindowTree>& windows, int rowsBelow)
 {
     Screen screen(screenSize.cx, screenSize.cy);
     Painter painter{screen, {}};
     if (!FitsOnScreen(SIZE{screen.Columns(), screen.Rows()}, windows)) {
         const SIZE needed = Needed(windows);
-        PaintNotice(screen, needed.cx, needed.cy);
+        PaintNotice(screen, needed.cx, needed.cy + rowsBelow);
         return screen;
     }
     for (const WindowTree& tree : windows) painter.PaintTopLevel(tree);

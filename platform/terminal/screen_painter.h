@@ -20,7 +20,9 @@ struct WindowTree {
     std::vector<WindowTree> children;  // in creation order
 };
 
-Screen PaintDesktop(SIZE screenSize, const std::vector<WindowTree>& windows);
+// rowsBelow: rows the terminal has below the desktop for other things (the
+// status line); the notice asks for them too.
+Screen PaintDesktop(SIZE screenSize, const std::vector<WindowTree>& windows, int rowsBelow = 0);
 
 // False when a window is larger than the screen: the screen shows the notice.
 bool FitsOnScreen(SIZE screenSize, const std::vector<WindowTree>& windows);

@@ -1,11 +1,19 @@
 #include "platform/terminal/terminal_frontend.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <curses.h>
 #include <langinfo.h>
+#include <unistd.h>
 
+#include "platform/terminal/ascii_fallback.h"
 #include "platform/terminal/desktop_capture.h"
+#include "platform/terminal/status_line.h"
+#include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_restore.h"
 
 namespace standin::terminal {
@@ -34,29 +42,27 @@ short CursesColour(Colour colour)
     return -1;
 }
 
-// The line-drawing characters the painter uses, as ncurses' own: they work
-// on terminals whose character set has no Unicode.
-const cchar_t* LineDrawing(char32_t ch)
+// Where the program fills when it is given no folder: beside itself.
+std::string ExecutableFolder()
 {
-    switch (ch) {
-    case U'─': return WACS_HLINE;
-    case U'│': return WACS_VLINE;
-    case U'┌': return WACS_ULCORNER;
-    case U'┐': return WACS_URCORNER;
-    case U'└': return WACS_LLCORNER;
-    case U'┘': return WACS_LRCORNER;
-    case U'═': return WACS_D_HLINE;
-    case U'║': return WACS_D_VLINE;
-    case U'╔': return WACS_D_ULCORNER;
-    case U'╗': return WACS_D_URCORNER;
-    case U'╚': return WACS_D_LLCORNER;
-    case U'╝': return WACS_D_LRCORNER;
-    case U'█': return WACS_BLOCK;
-    case U'▼': return WACS_DARROW;
-    case U'▲': return WACS_UARROW;
-    default: return nullptr;
-    }
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    std::string folder(path, size_t(length));
+    const size_t slash = folder.rfind('/');
+    return slash == 0 ? "/" : slash == std::string::npos ? "" : folder.substr(0, slash);
 }
+
+std::string g_statusFolder;  // empty: the executable's folder
+uint64_t g_statusChange = 1;
+
+std::string StatusFolder()
+{
+    static const std::string executableFolder = ExecutableFolder();
+    return g_statusFolder.empty() ? executableFolder : g_statusFolder;
+}
+
+bool Usable(const char* capability) { return capability != nullptr && capability != reinterpret_cast<char*>(-1); }
 
 }  // namespace
 
@@ -69,17 +75,33 @@ int64_t MonotonicMs()
 
 TerminalFrontend::~TerminalFrontend() { TerminalFrontend::Shutdown(); }
 
-// Kept only until the status line draws it.
-static std::string g_statusFolder;
-void SetStatusFolder(const std::string& utf8Path) { g_statusFolder = utf8Path; }
+void SetStatusFolder(const std::string& utf8Path)
+{
+    g_statusFolder = utf8Path;
+    ++g_statusChange;
+}
+
+std::string ToLocaleText(std::string_view utf8)
+{
+    std::string out;
+    for (char32_t ch : FromUtf8(utf8)) {
+        char bytes[MB_LEN_MAX];
+        mbstate_t state{};
+        size_t length = wcrtomb(bytes, wchar_t(ch), &state);
+        if (length == size_t(-1)) length = wcrtomb(bytes, wchar_t(AsciiForm(ch)), &state);
+        if (length != size_t(-1)) out.append(bytes, length);
+    }
+    return out;
+}
 
 bool TerminalFrontend::Open(FILE* in, FILE* out, const char* term, std::string& error)
 {
     InsideCurses inside;
+    if (!CanPlaceCursor(term, fileno(out), error)) return false;
     screen_ = newterm(term, out, in);
     if (screen_ == nullptr) {
-        error = std::string("cannot use the terminal \"") + (term ? term : getenv("TERM") ? getenv("TERM") : "") +
-                "\" (unknown to terminfo?)";
+        error = std::string("no se puede usar el terminal «") + (term ? term : getenv("TERM") ? getenv("TERM") : "") +
+                "».";
         return false;
     }
     set_term(screen_);
@@ -103,7 +125,7 @@ bool TerminalFrontend::Open(FILE* in, FILE* out, const char* term, std::string& 
     ExtendedKeys extended;
     for (auto [name, code] : {std::pair{"kDN3", &extended.altDown}, std::pair{"kUP3", &extended.altUp}}) {
         const char* sequence = tigetstr(name);
-        if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) {
+        if (Usable(sequence)) {
             const int defined = key_defined(sequence);
             if (defined > 0) *code = defined;
         }
@@ -111,6 +133,7 @@ bool TerminalFrontend::Open(FILE* in, FILE* out, const char* term, std::string& 
     decoder_ = KeyDecoder(extended);
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr && strcmp(codeset, "UTF-8") == 0;
+    showable_.clear();
     shown_ = Screen();
     redrawAll_ = true;
     return true;
@@ -122,6 +145,12 @@ SIZE TerminalFrontend::Size() const
     int rows = 0, columns = 0;
     getmaxyx(stdscr, rows, columns);
     return SIZE{columns, rows};
+}
+
+SIZE TerminalFrontend::DesktopSize() const
+{
+    const SIZE size = Size();
+    return SIZE{size.cx, std::max<LONG>(size.cy - kStatusRows, 0)};
 }
 
 void TerminalFrontend::Shutdown()
@@ -140,11 +169,13 @@ std::vector<InputEvent> TerminalFrontend::ReadInput()
     if (!screen_) return {};
     {
         InsideCurses inside;
-        wint_t code = 0;
+        // Bytes, not ncurses' wide characters: the decoder reads them in the
+        // locale's character set and drops a byte it cannot read on its own,
+        // where wget_wch() would lose the keys typed after it as well.
         for (;;) {
-            const int kind = wget_wch(stdscr, &code);
-            if (kind == ERR) break;
-            if (kind == KEY_CODE_YES && code == KEY_MOUSE) {
+            const int code = wgetch(stdscr);
+            if (code == ERR) break;
+            if (code == KEY_MOUSE) {
                 // One KEY_MOUSE may stand for several queued reports, and
                 // getmouse() hands out the latest first.
                 std::vector<MEVENT> reports;
@@ -155,7 +186,7 @@ std::vector<InputEvent> TerminalFrontend::ReadInput()
                 }
                 continue;
             }
-            decoder_.Feed(kind == KEY_CODE_YES, int(code));
+            decoder_.Feed(code);
         }
     }
     decoder_.Flush();
@@ -164,9 +195,14 @@ std::vector<InputEvent> TerminalFrontend::ReadInput()
 
 void TerminalFrontend::Deliver(const std::vector<InputEvent>& events)
 {
+    // While the notice stands in for the windows, a key or a click would act
+    // on something the person cannot see (a name typed, then Tab and Space,
+    // would start a run nobody sees).
+    auto windowsShown = [] { return FitsOnScreen(ScreenSize(), CollectDesktop()); };
     for (const InputEvent& event : events) {
         switch (event.kind) {
         case InputKind::Key:
+            if (!windowsShown()) break;
             if (event.shift) InjectKey(VK_SHIFT, true);
             if (event.alt) InjectKey(VK_MENU, true);
             InjectKey(event.vk, true);
@@ -175,6 +211,7 @@ void TerminalFrontend::Deliver(const std::vector<InputEvent>& events)
             if (event.shift) InjectKey(VK_SHIFT, false);
             break;
         case InputKind::Char:
+            if (!windowsShown()) break;
             if (event.ch >= 0x10000) {
                 InjectChar(WCHAR(0xD800 + ((event.ch - 0x10000) >> 10)));
                 InjectChar(WCHAR(0xDC00 + ((event.ch - 0x10000) & 0x3FF)));
@@ -183,19 +220,42 @@ void TerminalFrontend::Deliver(const std::vector<InputEvent>& events)
             }
             break;
         case InputKind::Mouse:
-            // While the notice stands in for the windows, a click would
-            // land on something the person cannot see.
-            if (FitsOnScreen(ScreenSize(), CollectDesktop())) InjectMouseButton(event.x, event.y, event.down);
+            if (windowsShown()) InjectMouseButton(event.x, event.y, event.down);
             break;
         case InputKind::Resize: {
-            const SIZE size = Size();
+            const SIZE size = DesktopSize();
             SetScreenSize(size.cx, size.cy);
             redrawAll_ = true;
             break;
         }
         case InputKind::Close: InjectClose(); break;
+        case InputKind::Suspend:
+            // What was typed after Ctrl+Z was meant for the shell, as a
+            // terminal in its normal mode would have it: dropped.
+            Suspend();
+            return;
         }
     }
+}
+
+void TerminalFrontend::LeaveScreen()
+{
+    if (!screen_) return;
+    InsideCurses inside;
+    flushinp();
+    endwin();
+}
+
+void TerminalFrontend::ReturnToScreen()
+{
+    if (!screen_) return;
+    {
+        InsideCurses inside;
+        flushinp();
+    }
+    decoder_.Reset();
+    redrawAll_ = true;
+    Draw();  // ncurses takes the terminal back with its first update
 }
 
 void TerminalFrontend::Poll()
@@ -203,13 +263,14 @@ void TerminalFrontend::Poll()
     if (!screen_) return;
     Deliver(ReadInput());
     if (TakeCloseRequest()) InjectClose();
+    if (TakeSuspendRequest()) Suspend();
     DrawIfDue();
 }
 
 bool TerminalFrontend::DrawIfDue()
 {
     if (!screen_) return false;
-    if (!redrawAll_ && ChangeCount() == drawnChange_) return false;
+    if (!redrawAll_ && ChangeCount() == drawnChange_ && g_statusChange == drawnStatus_) return false;
     const int64_t now = clock_();
     if (now - lastFrameMs_ < kFrameIntervalMs) return false;
     lastFrameMs_ = now;
@@ -220,8 +281,22 @@ bool TerminalFrontend::DrawIfDue()
 void TerminalFrontend::Draw()
 {
     drawnChange_ = ChangeCount();
+    drawnStatus_ = g_statusChange;
     ++frames_;
-    Show(PaintCurrentDesktop());
+    const std::u32string_view ellipsis = CanShow(U'…') ? U"…" : U"...";
+    Show(WithStatusLine(PaintDesktop(ScreenSize(), CollectDesktop(), kStatusRows), Size(), FromUtf8(StatusFolder()),
+                        ellipsis));
+}
+
+bool TerminalFrontend::CanShow(char32_t ch)
+{
+    if (ch < 0x80 || utf8_) return true;
+    if (auto known = showable_.find(ch); known != showable_.end()) return known->second;
+    char bytes[MB_LEN_MAX];
+    mbstate_t state{};
+    const bool showable = wcrtomb(bytes, wchar_t(ch), &state) != size_t(-1);
+    showable_[ch] = showable;
+    return showable;
 }
 
 short TerminalFrontend::PairFor(Style style)
@@ -254,9 +329,10 @@ void TerminalFrontend::Show(const Screen& picture)
         bool changed = redrawAll_ || resized;
         for (int x = 0; !changed && x < picture.Columns(); ++x) changed = !(picture.At(x, y) == shown_.At(x, y));
         if (!changed) continue;
+        bool narrowed = false;  // the cell before, a double-width character, went out as one ASCII cell
         for (int x = 0; x < picture.Columns() && x < size.cx; ++x) {
             const Cell& cell = picture.At(x, y);
-            if (cell.ch == kWideTail) continue;
+            if (cell.ch == kWideTail && !narrowed) continue;
             attr_t attributes = A_NORMAL;
             if (cell.style.attributes & Bold) attributes |= A_BOLD;
             if (cell.style.attributes & Reverse) attributes |= A_REVERSE;
@@ -266,20 +342,15 @@ void TerminalFrontend::Show(const Screen& picture)
             const short pair = PairFor(cell.style);
             cchar_t out{};
             wchar_t text[CCHARW_MAX] = {};
-            // A UTF-8 terminal gets every character as it is, so it shows
-            // what the headless screen shows; others get ncurses' own
-            // line-drawing characters where the painter used them.
-            const cchar_t* line = utf8_ ? nullptr : LineDrawing(cell.ch);
-            if (line) {
-                attr_t lineAttributes = 0;
-                short linePair = 0;
-                getcchar(line, text, &lineAttributes, &linePair, nullptr);
-                attributes |= lineAttributes & A_ALTCHARSET;
-            } else if (cell.ch < 0x80 || utf8_) {
-                text[0] = wchar_t(cell.ch);
-            } else {
-                text[0] = L' ';  // partial blocks and the like, where the terminal cannot show them
+            // What the locale's character set cannot show goes out in its
+            // ASCII form (frames, the bar, accented letters in plain ASCII).
+            char32_t ch = cell.ch == kWideTail ? U' ' : cell.ch;
+            narrowed = false;
+            if (!CanShow(ch)) {
+                narrowed = CharWidth(ch) == 2;
+                ch = AsciiForm(ch);
             }
+            text[0] = wchar_t(ch);
             setcchar(&out, text, attributes, pair, nullptr);
             mvadd_wch(y, x, &out);  // the bottom-right cell reports ERR but is drawn
         }

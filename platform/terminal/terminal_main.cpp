@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,9 +91,13 @@ std::string ShownFolder(const std::string& folder)
     return realpath(folder.c_str(), resolved) ? resolved : folder;
 }
 
+// Text in the locale's character set: under LANG=C the accents and the
+// quotes take their ASCII forms.
+void Print(FILE* to, const std::string& utf8) { std::fputs(standin::terminal::ToLocaleText(utf8).c_str(), to); }
+
 int CommandLineError(const std::string& message)
 {
-    std::fprintf(stderr, "colmatron: %s\n%sPrueba \u00ABcolmatron --help\u00BB.\n", message.c_str(), kUsage);
+    Print(stderr, "colmatron: " + message + "\n" + kUsage + "Prueba \u00ABcolmatron --help\u00BB.\n");
     return 2;
 }
 
@@ -100,6 +105,9 @@ int CommandLineError(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // The locale's character set, for what is printed before the terminal
+    // is taken (which sets the same).
+    std::setlocale(LC_CTYPE, "");
     std::vector<std::string> folders;
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
@@ -109,7 +117,7 @@ int main(int argc, char** argv)
         } else if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::printf("%s\n%s", kUsage, kHelp);
+            Print(stdout, std::string(kUsage) + "\n" + kHelp);
             return 0;
         } else if (arg == "-V" || arg == "--version") {
             std::printf("colmatron %s\nLicencia MIT.\n", COLMATRON_VERSION);
@@ -123,7 +131,7 @@ int main(int argc, char** argv)
     if (!folders.empty()) {
         const std::string problem = FolderProblem(folder);
         if (!problem.empty()) {
-            std::fprintf(stderr, "colmatron: %s\n", problem.c_str());
+            Print(stderr, "colmatron: " + problem + "\n");
             return 2;
         }
     }

@@ -20,6 +20,17 @@ void LeaveFullScreen() { endwin(); }
 class ProcessTerminal final : public TerminalFrontend {
 public:
     void Shutdown() override;
+
+protected:
+    // As any full-screen program: the terminal goes back to the shell, the
+    // process stops, and fg brings the window back, drawn anew, without
+    // what was typed at the shell meanwhile.
+    void Suspend() override
+    {
+        LeaveScreen();
+        StopUntilContinued();
+        ReturnToScreen();
+    }
 };
 
 ProcessTerminal* g_frontend = nullptr;
@@ -40,14 +51,14 @@ void ProcessTerminal::Shutdown()
 bool StartTerminal(std::string& error)
 {
     if (g_frontend) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "needs a terminal: standard input and output must both be one";
-        return false;
-    }
     // Wide characters need the terminal's character set; only the character
     // type is taken from the environment, so numbers and texts keep the
     // program's own fixed rules.
     setlocale(LC_CTYPE, "");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = ToLocaleText("hace falta un terminal: la entrada y la salida estándar tienen que serlo.");
+        return false;
+    }
     termios saved{};
     tcgetattr(STDOUT_FILENO, &saved);
     // The handlers go in first, so ncurses does not put its own in their place.
@@ -58,12 +69,14 @@ bool StartTerminal(std::string& error)
     if (!frontend->Open(stdin, stdout, nullptr, error)) {
         DisarmTerminalRestore();
         delete frontend;
+        error = ToLocaleText(error);
         return false;
     }
     PrepareSignalRestore();
+    ClaimSuspendSignal();
     g_frontend = frontend;
     SetFrontend(frontend);
-    const SIZE size = frontend->Size();
+    const SIZE size = frontend->DesktopSize();
     SetScreenSize(size.cx, size.cy);
     frontend->Draw();
     return true;

@@ -11,8 +11,10 @@ namespace standin::terminal {
 
 // Takes stdin and stdout as the terminal, plugs the front-end into the
 // stand-in, sets the screen size, and arranges for the terminal to be
-// restored however the process ends. False, with the reason, when it
-// cannot: not a terminal, or one terminfo does not know.
+// restored however the process ends, and for Ctrl+Z to suspend. False, with
+// the reason in Spanish (in the locale's character set), when it cannot:
+// not a terminal, one terminfo does not know, or one that cannot place its
+// cursor. Then nothing has been drawn.
 bool StartTerminal(std::string& error);
 // Restores the terminal and unplugs the front-end; harmless when not started.
 void StopTerminal();

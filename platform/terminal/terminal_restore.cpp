@@ -15,6 +15,7 @@ namespace {
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_insideCurses = 0;
 volatile sig_atomic_t g_closeRequested = 0;
+volatile sig_atomic_t g_suspendRequested = 0;
 int g_fd = -1;
 termios g_saved{};
 void (*g_leaveFullScreen)() = nullptr;
@@ -62,6 +63,8 @@ void OnFatalSignal(int sig)
 
 void OnInterrupt(int) { g_closeRequested = 1; }
 
+void OnSuspend(int) { g_suspendRequested = 1; }
+
 void AtExit() { RestoreFromAnywhere(); }
 
 void AppendCapability(const char* name)
@@ -83,6 +86,7 @@ void ArmTerminalRestore(int fd, const termios& saved, void (*leaveFullScreen)())
     g_leaveFullScreen = leaveFullScreen;
     g_leaveLength = 0;
     g_closeRequested = 0;
+    g_suspendRequested = 0;
     g_armed = 1;
     if (g_handlersInstalled) return;
     g_handlersInstalled = true;
@@ -95,6 +99,16 @@ void ArmTerminalRestore(int fd, const termios& saved, void (*leaveFullScreen)())
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     atexit(AtExit);
+    ClaimSuspendSignal();
+}
+
+void ClaimSuspendSignal()
+{
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnSuspend;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 void PrepareSignalRestore()
@@ -122,6 +136,33 @@ bool TakeCloseRequest()
     if (!g_closeRequested) return false;
     g_closeRequested = 0;
     return true;
+}
+
+bool TakeSuspendRequest()
+{
+    if (!g_suspendRequested) return false;
+    g_suspendRequested = 0;
+    return true;
+}
+
+void StopUntilContinued()
+{
+    // The default action stops; the handler comes back once continued.
+    struct sigaction stop {}, handler {};
+    sigemptyset(&stop.sa_mask);
+    stop.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &stop, &handler);
+    sigset_t tstp, mask;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, &mask);
+    // The whole group, as the terminal would have sent it. The process
+    // stops here, before kill() returns; an orphaned group (no shell with
+    // job control) has the signal discarded instead.
+    kill(0, SIGTSTP);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGTSTP, &handler, nullptr);
+    g_suspendRequested = 0;
 }
 
 InsideCurses::InsideCurses() { g_insideCurses = 1; }

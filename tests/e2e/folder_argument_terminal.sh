@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # build/posix/colmatron and a folder on its command line: what it refuses
 # (its answer on the shell, exit 2, before the terminal is taken), and a
-# folder it fills (tests/e2e/folder_argument.bash, in tmux).
+# folder it fills (tests/e2e/folder_argument.bash, in tmux), named on the
+# terminal's status line.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -49,7 +50,14 @@ done
 [ "$("$program" --version | head -1)" = "colmatron $version" ] || fail "--version does not say colmatron $version"
 "$program" --help | grep -q '^Uso: colmatron \[OPCIÓN\]... \[CARPETA\]$' || fail "--help does not begin with its usage"
 grep -q '^Uso: colmatron' <<<"$("$program" -x 2>&1)" || fail "an unknown option does not show the usage"
-say "--help and --version exit 0; an unknown option, a missing folder, a file, two folders and a folder too long exit 2 with their answer"
+got=$(LC_ALL=C "$program" "$scratch/falta" 2>&1)
+[ "$got" = "colmatron: no existe la carpeta \"$scratch/falta\"." ] ||
+  fail "in the C locale the answer is \"$got\", not in ASCII"
+say "--help and --version exit 0; an unknown option, a missing folder, a file, two folders and a folder too long exit 2 with their answer (in ASCII in the C locale)"
 
 fa_run
+# The status line under the window named the folder being filled.
+grep -qF "Carpeta: $root/build/e2e/folder-argument-terminal/otra carpeta ñ" "$root/build/e2e/terminal-folder-argument.txt" ||
+  fail "the status line did not name the folder: $(tail -1 "$root/build/e2e/terminal-folder-argument.txt")"
+say "the status line named the folder being filled"
 exit 0

@@ -10,6 +10,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 . tests/e2e/lib.bash
+export LC_ALL=C.UTF-8  # the programs' messages in UTF-8, as they are compared
 
 version=$(sed -n 's/^project(Colmatron VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture 2>/dev/null) || skip "not a Debian system (no dpkg)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The terminal front-end's test dialog used as a person would, in a tmux pane
-# of 80 x 25 cells: keys, typing and a mouse click, then Ctrl+C to end it.
+# of 80 x 26 cells (a desktop of 80 x 25 above the status line): keys, typing
+# and a mouse click, then Ctrl+C to end it.
 # Afterwards the program is gone and the shell in the pane works as before.
 # Exit 0 passed, 77 skipped (with the reason), anything else failed. The
 # screens it saw are saved in build/e2e/terminal_dialog.txt.
@@ -52,7 +53,7 @@ expect() {
 # The pane's shell: plain bash with a prompt of its own. The dialog asks
 # for SGR mouse reports (what xterm's terminfo entry names), so the click
 # below can be sent as the bytes a terminal sends.
-tm new-session -d -s e2e -x 80 -y 25 \
+tm new-session -d -s e2e -x 80 -y 26 \
   "env -i HOME=/tmp PATH=/usr/bin:/bin TERM=xterm-256color LC_ALL=C.UTF-8 PS1='e2e\$ ' bash --norc --noprofile"
 expect "shell" 'e2e$' || exit 1
 tm send-keys -t e2e "$(printf '%q' "$demo"); echo \"demo ended: \$?\"" Enter

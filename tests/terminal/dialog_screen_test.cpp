@@ -174,16 +174,18 @@ TEST_F(DemoDialogScreen, TooSmallTerminalShowsANoticeAndTheWindowComesBackWhenIt
                                        "\n"
                                        "\n"
                                        "\n"
-                                       "           Terminal too small\n"
-                                       "             (needs 52x17)\n"
+                                       "       Terminal demasiado pequeño\n"
+                                       "          (hacen falta 52x17)\n"
                                        "\n"
                                        "\n"
                                        "\n"
                                        "\n");
-    // The program goes on meanwhile and keys reach it; a click does not,
-    // as it would land on something the person cannot see.
-    Give({CharEvent(U'a')});
-    EXPECT_EQ(WindowText(Item(IDC_DEMO_LIST)), L"a");
+    // The program goes on meanwhile, but neither keys nor clicks reach it:
+    // they would act on something the person cannot see. Ctrl+C still does.
+    Give({CharEvent(U'a'), KeyEvent(VK_TAB), CharEvent(U'b'), KeyEvent(VK_SPACE)});
+    EXPECT_EQ(WindowText(Item(IDC_DEMO_LIST)), L"");
+    EXPECT_EQ(WindowText(Item(IDC_DEMO_NAME)), L"");
+    EXPECT_TRUE(IsChild(Item(IDC_DEMO_LIST), GetFocus())) << "Tab did not move the focus";
     const RECT exit = RectOf(Item(IDC_DEMO_EXIT));
     Click(exit.left + 1, exit.top);
     EXPECT_TRUE(IsWindow(dialog_));
@@ -194,10 +196,14 @@ TEST_F(DemoDialogScreen, TooSmallTerminalShowsANoticeAndTheWindowComesBackWhenIt
     ExpectText(ScreenRows(3, 6), "        ╔═ Diálogo de prueba ══════════════════════════════╗\n"
                                  "        ║              Capacidad del fichero               ║\n"
                                  "        ║                                                  ║\n"
-                                 "        ║a                                                ▼║\n");
+                                 "        ║                                                 ▼║\n");
     SetScreenSize(80, 25);
     EXPECT_EQ(RectOf(dialog_).left, 17);
     EXPECT_EQ(RectOf(dialog_).top, 8);
+    SetScreenSize(40, 10);
+    Settle();
+    Give({SimpleEvent(InputKind::Close)});
+    EXPECT_FALSE(IsWindow(dialog_)) << "Ctrl+C closes the window the notice hides";
 }
 
 TEST_F(DemoDialogScreen, KeysOpenTheListMoveInItAndCloseIt)

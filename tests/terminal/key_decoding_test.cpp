@@ -1,18 +1,16 @@
 // Keys as a terminal sends them become the keys, characters and clicks a
-// person gave. The table's bytes go through a pipe, in this process, to
-// ncurses and the front-end's decoder: no terminal is needed for them. A
-// resize needs a real one, so that case uses a pseudo-terminal.
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
+// person gave. The tables' bytes go through a pseudo-terminal, in this
+// process, to ncurses and the front-end's decoder (a terminal, not a pipe:
+// ncurses passes all eight bits of a byte only from a terminal set so).
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
 #include "platform/terminal/terminal_frontend.h"
 #include "tests/terminal/pseudo_terminal.h"
+#include "tests/terminal/test_locales.h"
 
 namespace standin::terminal {
 namespace {
@@ -31,49 +29,45 @@ std::string Describe(const std::vector<InputEvent>& events)
             break;
         case InputKind::Resize: text += "resize"; break;
         case InputKind::Close: text += "close"; break;
+        case InputKind::Suspend: text += "suspend"; break;
         }
         text += " ";
     }
     return text;
 }
 
-// The front-end reading keys from a pipe; what it draws goes nowhere.
+// The front-end reading keys from a pseudo-terminal.
 class KeyDecoding : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // Typed text arrives in UTF-8 only where the locale says so.
         setlocale(LC_CTYPE, "C.UTF-8");
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        keys_ = ends[1];
-        in_ = fdopen(ends[0], "r");
-        out_ = fopen("/dev/null", "w");
-        ASSERT_TRUE(in_ && out_);
+        ASSERT_TRUE(terminal_.Ok());
         std::string error;
         // An xterm: the terminal type most terminals (and tmux's outside) claim.
-        ASSERT_TRUE(frontend_.Open(in_, out_, "xterm-256color", error)) << error;
+        ASSERT_TRUE(frontend_.Open(terminal_.In(), terminal_.Out(), "xterm-256color", error)) << error;
     }
     void TearDown() override
     {
         frontend_.Shutdown();
-        if (keys_ >= 0) close(keys_);
-        if (in_) fclose(in_);
-        if (out_) fclose(out_);
         setlocale(LC_CTYPE, "C");
     }
 
     std::vector<InputEvent> Press(const std::string& bytes)
     {
-        EXPECT_EQ(write(keys_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        pollfd ready{fileno(in_), POLLIN, 0};
-        EXPECT_EQ(poll(&ready, 1, 1000), 1);
-        return frontend_.ReadInput();
+        terminal_.Drain();
+        terminal_.Type(bytes);
+        EXPECT_TRUE(terminal_.WaitForInput());
+        // A pseudo-terminal may hand over a long write in parts.
+        std::vector<InputEvent> events;
+        do {
+            for (const InputEvent& e : frontend_.ReadInput()) events.push_back(e);
+        } while (terminal_.WaitForInput(20));
+        return events;
     }
 
-    int keys_ = -1;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
+    PseudoTerminal terminal_;
     TerminalFrontend frontend_;
 };
 
@@ -101,6 +95,7 @@ TEST_F(KeyDecoding, TerminalBytesBecomeTheKeysAPersonPressed)
         {"Alt+F4", "\x1b[1;3S", {KeyEvent(VK_F4, false, true)}},
         {"Alt+F4, Esc-prefixed", "\x1b\x1bOS", {KeyEvent(VK_F4, false, true)}},
         {"Ctrl+C asks to close", "\x03", {SimpleEvent(InputKind::Close)}},
+        {"Ctrl+Z asks to suspend", "\x1a", {SimpleEvent(InputKind::Suspend)}},
         {"text in UTF-8", "a\xc3\xb1\xe2\x82\xac\xf0\x9f\x98\x80",
          {CharEvent(U'a'), CharEvent(U'ñ'), CharEvent(U'€'), CharEvent(U'\U0001F600')}},
         {"Esc then a key later", "\x1b\x1b", {KeyEvent(VK_ESCAPE), KeyEvent(VK_ESCAPE)}},
@@ -125,6 +120,49 @@ TEST_F(KeyDecoding, TerminalBytesBecomeTheKeysAPersonPressed)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Describe(Press(c.bytes)), Describe(c.expected)) << c.what;
+    }
+}
+
+// Typed text is read in the locale's character set. A byte that is no
+// character there is dropped on its own: the keys typed with it still
+// arrive (a terminal in UTF-8 with the program in plain ASCII, or the other
+// way round, loses only the letters it cannot read).
+TEST_F(KeyDecoding, TypedTextIsReadInTheLocalesCharacterSet)
+{
+    struct Case {
+        const char* locale;
+        const char* what;
+        std::string bytes;
+        std::u32string expected;  // typed characters; Tab shown as \t
+    } cases[] = {
+        {"C.UTF-8", "ñ in UTF-8", "X\xc3\xb1Y", U"XñY"},
+        {"C.UTF-8", "a name with ñ", "\xc3\xb1o\xc3\xb1o.bin", U"ñoño.bin"},
+        {"C.UTF-8", "ñ in Latin-1: dropped alone", "X\xf1Y", U"XY"},
+        {"C.UTF-8", "a name in Latin-1", "\xf1o\xf1o.bin", U"oo.bin"},
+        {"C.UTF-8", "a character cut short", "X\xe2\x82Y", U"XY"},
+        {"C.UTF-8", "a stray continuation byte", "\x80\xbf" "a", U"a"},
+        {"C.UTF-8", "a key after a cut character", "\xc3\t", U"\t"},
+        {"C.UTF-8", "Alt+ñ, Esc-prefixed, then a letter", "\x1b\xc3\xb1" "a", U"a"},
+        {"C", "UTF-8 in plain ASCII", "X\xc3\xb1Y", U"XY"},
+        {"C", "a name in UTF-8 in plain ASCII", "\xc3\xb1o\xc3\xb1o.bin", U"oo.bin"},
+        {"C", "Latin-1 in plain ASCII", "X\xf1Y", U"XY"},
+        {"Latin-1", "ñ in Latin-1", "X\xf1Y", U"XñY"},
+        {"Latin-1", "a name in Latin-1", "\xf1o\xf1o.bin", U"ñoño.bin"},
+        {"Latin-1", "UTF-8 read as Latin-1", "X\xc3\xb1Y", U"XÃ±Y"},
+        {"Latin-1", "a C1 control is no character", "X\x85Y", U"XY"},
+    };
+    for (const Case& c : cases) {
+        if (!UseLocale(c.locale)) {
+            std::printf("  not checked (no %s locale here): %s\n", c.locale, c.what);
+            continue;
+        }
+        std::u32string typed;
+        for (const InputEvent& e : Press(c.bytes)) {
+            if (e.kind == InputKind::Char) typed.push_back(e.ch);
+            else if (e.kind == InputKind::Key && e.vk == VK_TAB) typed.push_back(U'\t');
+            else typed += U"<other>";
+        }
+        EXPECT_EQ(ToUtf8(typed), ToUtf8(c.expected)) << c.locale << ": " << c.what;
     }
 }
 

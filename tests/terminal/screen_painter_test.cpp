@@ -3,6 +3,7 @@
 // cannot tell, by the cells' attributes.
 #include <gtest/gtest.h>
 
+#include "platform/terminal/ascii_fallback.h"
 #include "platform/terminal/screen_painter.h"
 #include "platform/terminal/screen_text.h"
 
@@ -171,6 +172,60 @@ TEST(ScreenPainter, DroppedListGoesOverEverythingWithTheHotItemMarked)
     EXPECT_FALSE(screen.caretVisible);
 }
 
+// A terminal whose character set has no line drawing (a locale without
+// UTF-8) is given each cell's ASCII form: every frame, the bar and the
+// list's arrows must have one, and the window must still read as one.
+TEST(ScreenPainter, EverythingItDrawsHasAnAsciiForm)
+{
+    WindowTree dialog = ProgramLikeDialog(4, 1);
+    WindowView& combo = dialog.children[2].view;
+    combo.items = {L"001 Gbyte", L"002 Gbyte", L"003 Gbyte", L"004 Gbyte", L"005 Gbyte"};
+    combo.dropped = true;
+    combo.list = RECT{4, 4, 54, 7};
+    combo.topIndex = 1;
+    combo.hotItem = 2;
+    dialog.children[0].view.pos = 51;  // the bar ends in a part of a cell
+    WindowTree other = Dialog(10, 6, 20, 3, L"Diálogo ¿inactivo?", false);
+    const Screen screen = PaintDesktop(SIZE{60, 20}, {dialog, other});
+    std::u32string ascii;
+    for (int y = 0; y < screen.Rows(); ++y) {
+        for (int x = 0; x < screen.Columns(); ++x) {
+            const char32_t ch = AsciiForm(screen.At(x, y).ch);
+            EXPECT_LT(ch, 0x80u) << "at " << x << "," << y;
+            EXPECT_NE(ch, U'?') << "no ASCII form for U+" << std::hex << unsigned(screen.At(x, y).ch);
+            ascii.push_back(ch);
+        }
+        while (!ascii.empty() && ascii.back() == U' ') ascii.pop_back();
+        ascii.push_back(U'\n');
+    }
+    EXPECT_EQ(ToUtf8(ascii), R"(   += Colmatron Profesional ==========================+
+   |         Capacidad del fichero colmatron          |
+   |                                                  |
+   |001 Gbyte                                        v|
+   | 002 Gbyte                                       ^|
+   |>003 Gbyte                                        |
+   | 004 Gbyte                                       v|
+   |relle|                    |                       |
+   |     |                    |                       |
+   |     +--------------------+                       |
+   | [Play ][ Stop ][ ''  ]      00:00:00       [ X  ]|
+   |                                                  |
+   |                                                  |
+   |+------------------------------------------------+|
+   ||########################                        ||
+   |+------------------------------------------------+|
+   +==================================================+
+
+
+
+)");
+    // The inactive window's top edge, hidden under the list here, alone.
+    const Screen inactive = PaintDesktop(SIZE{24, 5}, {Dialog(1, 1, 22, 3, L"Diálogo ¿inactivo?", false)});
+    std::u32string top;
+    for (int x = 0; x < inactive.Columns(); ++x) top.push_back(AsciiForm(inactive.At(x, 0).ch));
+    EXPECT_EQ(ToUtf8(top), "+- Dialogo ?inactivo? -+");
+}
+
 TEST(ScreenPainter, ButtonsShowFocusPressAndDisabledState)
 {
     WindowTree dialog = Dialog(1, 2, 40, 3, L"Buttons");
@@ -272,12 +327,14 @@ TEST(ScreenPainter, TooSmallScreenShowsANoticeInsteadOfTheWindow)
     ExpectScreen(screen, "\n"
                          "\n"
                          "\n"
-                         "      Terminal too small\n"
-                         "        (needs 52x17)\n"
+                         "  Terminal demasiado pequeño\n"
+                         "     (hacen falta 52x17)\n"
                          "\n"
                          "\n"
                          "\n");
     EXPECT_FALSE(screen.caretVisible);
+    // A row the terminal keeps below the desktop (the status line) is asked for too.
+    EXPECT_EQ(ScreenLines(PaintDesktop(SIZE{30, 8}, {ProgramLikeDialog(1, 2)}, 1))[4], "     (hacen falta 52x18)");
     // Just large enough: the window again.
     EXPECT_EQ(ScreenLines(PaintDesktop(SIZE{52, 17}, {ProgramLikeDialog(1, 1)}))[0],
               "╔═ Colmatron Profesional ══════════════════════════╗");

@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal/desktop_capture.h"
+#include "platform/terminal/screen_text.h"
 #include "platform/terminal/terminal_frontend.h"
 #include "tests/support/message_pump.h"
 #include "tests/terminal/demo_dialog.h"
+#include "tests/support/scratch.h"
 #include "tests/terminal/pseudo_terminal.h"
+#include "tests/terminal/test_locales.h"
 
 namespace standin::terminal {
 namespace {
@@ -35,7 +38,7 @@ protected:
         std::string error;
         ASSERT_TRUE(frontend_.Open(terminal_.In(), terminal_.Out(), "xterm-256color", error)) << error;
         SetFrontend(&frontend_);
-        SetScreenSize(frontend_.Size().cx, frontend_.Size().cy);
+        SetScreenSize(frontend_.DesktopSize().cx, frontend_.DesktopSize().cy);
         dialog_ = CreateDemoDialog(GetModuleHandleW(nullptr));
         ASSERT_NE(dialog_, nullptr);
         SetForegroundWindow(dialog_);
@@ -103,9 +106,10 @@ TEST_F(TerminalFrontendDrawing, FollowsTheTerminalSizeWithTheNoticeAndBack)
     raise(SIGWINCH);  // the kernel sends it only to the terminal's own processes
     PollFor(100);
     EXPECT_EQ(ScreenSize().cx, 40);
-    EXPECT_EQ(ScreenSize().cy, 10);
-    EXPECT_EQ(HeadlessScreenLines()[4], "           Terminal too small");
-    EXPECT_NE(output_.find("Terminal too small"), std::string::npos) << "the terminal was given the notice";
+    EXPECT_EQ(ScreenSize().cy, 9) << "the last row is the status line's";
+    EXPECT_EQ(HeadlessScreenLines()[3], "       Terminal demasiado pequeño");
+    EXPECT_NE(output_.find("Terminal demasiado pequeño"), std::string::npos) << "the terminal was given the notice";
+    EXPECT_NE(output_.find("(hacen falta 52x18)"), std::string::npos) << "the status line's row is counted";
     EXPECT_TRUE(IsWindow(dialog_)) << "the program goes on";
 
     output_.clear();
@@ -113,7 +117,8 @@ TEST_F(TerminalFrontendDrawing, FollowsTheTerminalSizeWithTheNoticeAndBack)
     raise(SIGWINCH);
     PollFor(100);
     EXPECT_EQ(ScreenSize().cx, 80);
-    EXPECT_EQ(HeadlessScreenLines()[8], "                 ╔═ Diálogo de prueba ══════════════════════════════╗");
+    // 24 rows above the status line: one row up from the template's place.
+    EXPECT_EQ(HeadlessScreenLines()[7], "                 ╔═ Diálogo de prueba ══════════════════════════════╗");
     EXPECT_NE(output_.find("Diálogo de prueba"), std::string::npos) << "the terminal was given the window again";
 }
 
@@ -124,6 +129,80 @@ TEST_F(TerminalFrontendDrawing, CtrlCIsAKeyThatAsksTheWindowToClose)
     const DWORD start = GetTickCount();
     while (IsWindow(dialog_) && GetTickCount() - start < 5000) PollFor(10);
     EXPECT_FALSE(IsWindow(dialog_)) << "the dialog ended itself on the system close command";
+}
+
+TEST_F(TerminalFrontendDrawing, StatusLineShowsTheFolderBeingFilled)
+{
+    // Until the program says which, the executable's own folder, where it
+    // fills when given none; on the terminal's last row, under the desktop.
+    EXPECT_EQ(ScreenLines(frontend_.Shown()).back(), "Carpeta: " + ExecutableDirectory().string());
+    EXPECT_EQ(ScreenLines(frontend_.Shown()).size(), 25u);
+    SetStatusFolder("/media/memoria ñ");
+    PollFor(100);
+    EXPECT_EQ(ScreenLines(frontend_.Shown()).back(), "Carpeta: /media/memoria ñ");
+    EXPECT_NE(output_.find("memoria ñ"), std::string::npos) << "the terminal was given it";
+    SetStatusFolder("");
+    PollFor(100);
+    EXPECT_EQ(ScreenLines(frontend_.Shown()).back(), "Carpeta: " + ExecutableDirectory().string()) << "the default again";
+}
+
+// In a locale without UTF-8 the terminal is given only what its character
+// set has: frames, the bar and the arrows in ASCII, never the terminal's
+// line-drawing set (which tmux or an odd terminal show as "lqqqk"), and
+// accented letters as themselves in Latin-1 but in their ASCII form in
+// plain ASCII.
+TEST(TerminalFrontendCharacterSet, WithoutUtf8EverythingIsShownInWhatTheLocaleHas)
+{
+    struct Case {
+        const char* locale;
+        std::string title;  // the active dialog's title as the terminal receives it
+        bool asciiOnly;
+    } cases[] = {
+        {"C", "+= Dialogo de prueba =", true},
+        {"Latin-1", "+= Di\xe1logo de prueba =", false},
+    };
+    for (const Case& c : cases) {
+        if (!UseLocale(c.locale)) {
+            std::printf("  not checked (no %s locale here)\n", c.locale);
+            continue;
+        }
+        PseudoTerminal terminal;
+        ASSERT_TRUE(terminal.Ok());
+        TerminalFrontend frontend;
+        std::string error;
+        ASSERT_TRUE(frontend.Open(terminal.In(), terminal.Out(), "xterm-256color", error)) << error;
+        SetFrontend(&frontend);
+        SetScreenSize(frontend.DesktopSize().cx, frontend.DesktopSize().cy);
+        // Two dialogs: the one below, whose frame shows at its right, is
+        // the inactive one, drawn with single lines like the progress bar's.
+        HWND below = CreateDemoDialog(GetModuleHandleW(nullptr));
+        HWND above = CreateDemoDialog(GetModuleHandleW(nullptr));
+        SetWindowPos(above, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ShowWindow(below, SW_SHOW);
+        ShowWindow(above, SW_SHOW);
+        SetForegroundWindow(above);
+        DrainQueue(above);
+        frontend.Draw();
+        const std::string output = terminal.Drain();
+        SetFrontend(nullptr);
+        DestroyWindow(above);
+        DestroyWindow(below);
+        frontend.Shutdown();
+
+        // (What every frame looks like in ASCII is the painter's test; ncurses
+        // sends a run of one character as a repeat, so frames are not
+        // compared here byte for byte.)
+        EXPECT_NE(output.find(c.title), std::string::npos) << c.locale;
+        EXPECT_NE(output.find("+-"), std::string::npos) << c.locale << ": a single frame's corner";
+        EXPECT_EQ(output.find("\x1b(0"), std::string::npos) << c.locale << ": the line-drawing set was used";
+        EXPECT_EQ(output.find("\x0e"), std::string::npos) << c.locale << ": the line-drawing set was used";
+        EXPECT_EQ(output.find("\xe2"), std::string::npos) << c.locale << ": UTF-8 was sent";
+        if (c.asciiOnly) {
+            for (char byte : output) EXPECT_LT(static_cast<unsigned char>(byte), 0x80u) << c.locale;
+        }
+    }
+    setlocale(LC_CTYPE, "C");
+    SetScreenSize(80, 25);
 }
 
 }  // namespace
