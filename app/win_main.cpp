@@ -1,4 +1,6 @@
-// The process: the platform test, then the program and its exit code.
+// The process: the platform test, the folder to fill from the command
+// line, then the program and its exit code.
+#include "app/folder_argument.h"
 #include "app/program_main.h"
 #include "platform/win32.h"
 
@@ -12,5 +14,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         MessageBoxA(nullptr, "Win98 No Support", nullptr, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
         ExitProcess(255);
     }
+    if (!TakeFolderArgument()) ExitProcess(2);
     ExitProcess(static_cast<UINT>(RunProgram()));
 }

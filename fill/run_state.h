@@ -36,6 +36,9 @@ struct RunState {
     std::wstring target;        // the path it is opened by; empty: no safe target
     std::wstring earlier;       // the entry the name resolved to then, by its name on disk; empty: none
     std::wstring targetFolder;  // the folder as the system names where a handle leads
+    // The folder given on the command line, full, with its trailing
+    // backslash; empty: the executable's own folder.
+    std::wstring folder;
 };
 
 extern RunState runState;
@@ -54,9 +57,9 @@ DWORD SeedFromTime(const SYSTEMTIME& time);
 // The next pseudo-random value in low..high (low <= high).
 LONG NextRandom(LONG low, LONG high);
 
-// The full path of the filler file: the executable's folder, with its
-// trailing backslash, followed by fileName. Empty when there is no safe
-// target: the executable's path did not fit the buffer, or its folder does
-// not end within the 260 units used of it, or the result would be longer
-// than MAX_TARGET_PATH units.
+// The full path of the filler file: the folder (runState.folder, else the
+// executable's folder), with its trailing backslash, followed by fileName.
+// Empty when there is no safe target: the executable's path did not fit the
+// buffer, or its folder does not end within the 260 units used of it, or
+// the result would be longer than MAX_TARGET_PATH units.
 std::wstring TargetPath();

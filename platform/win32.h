@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 #else
 #include "platform/posix/win32_types.h"
 #include "platform/posix/kernel32.h"
@@ -23,4 +24,5 @@
 #include "platform/posix/comctl32.h"
 #include "platform/posix/ole32.h"
 #include "platform/posix/winmm.h"
+#include "platform/posix/shell32.h"
 #endif

@@ -167,12 +167,24 @@ DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer,
 
 // ---- module, libraries, process
 DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
+// The process's command line as Windows gives it: the program's path in
+// quotes, then each argument quoted so that CommandLineToArgvW gives it
+// back (see platform/posix/command_line.h).
+LPWSTR GetCommandLineW();
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName);
 HMODULE LoadLibraryA(LPCSTR lpLibFileName);
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 BOOL FreeLibrary(HMODULE hLibModule);
 [[noreturn]] void ExitProcess(UINT uExitCode);
 HANDLE GetCurrentProcess();
+
+// Local memory: what CommandLineToArgvW hands out and LocalFree takes back.
+typedef HANDLE HLOCAL;
+#define LMEM_FIXED 0x0
+#define LMEM_ZEROINIT 0x40
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes);
+HLOCAL LocalFree(HLOCAL hMem);
 
 // Process information: the power throttling state only. Windows has these
 // calls from Windows 8 on, so a program that runs on older systems looks
