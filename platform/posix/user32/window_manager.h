@@ -102,6 +102,9 @@ bool IsTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);
 // ---- focus and activation (focus.cpp)
 void Activate(HWND hwnd, WORD how, bool focusIt);  // makes hwnd the active window (null: none)
 void ForgetWindow(HWND hwnd);        // a window is going away: move focus, activation, capture
+// Where activation goes when the active window hides or goes: its owner
+// while that is visible, else the topmost visible enabled top-level window.
+HWND NextToActivate(const Window* leaving);
 HWND Focus();
 HWND Active();
 
