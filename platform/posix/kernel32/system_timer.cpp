@@ -1,5 +1,6 @@
 #include "platform/posix/kernel32/system_timer.h"
 
+#include <poll.h>
 #include <time.h>
 
 #include <cerrno>
@@ -26,7 +27,34 @@ uint64_t PeriodNs()
     return finest < kDefaultTimerPeriodNs ? finest : kDefaultTimerPeriodNs;
 }
 
+struct InputWatch {
+    int fd = -1;
+    InputSeen seen = nullptr;
+    void* context = nullptr;
+};
+InputWatch watch;
+
+timespec Timespec(uint64_t ns)
+{
+    return {static_cast<time_t>(ns / 1000000000ULL), static_cast<long>(ns % 1000000000ULL)};
+}
+
+// Waits for the watched input until the tick; true when input (or a
+// signal) came first. It looks at least once, even at a tick already past.
+bool InputBefore(uint64_t tick)
+{
+    pollfd input{watch.fd, POLLIN, 0};
+    for (;;) {
+        const uint64_t now = MonotonicNanoseconds();
+        const timespec left = Timespec(now < tick ? tick - now : 0);
+        if (ppoll(&input, 1, &left, nullptr) != 0) return true;
+        if (MonotonicNanoseconds() >= tick) return false;
+    }
+}
+
 }  // namespace
+
+void WatchInputDuringWaits(int fd, InputSeen seen, void* context) { watch = {seen ? fd : -1, seen, context}; }
 
 uint64_t MonotonicNanoseconds()
 {
@@ -45,7 +73,14 @@ void SleepUntilTick(uint64_t t)
 {
     const uint64_t period = PeriodNs();
     const uint64_t tick = (t + period - 1) / period * period;
-    const timespec until{static_cast<time_t>(tick / 1000000000ULL), static_cast<long>(tick % 1000000000ULL)};
+    if (watch.fd >= 0) {
+        const bool ready = InputBefore(tick);
+        watch.seen(watch.context, ready);
+        // Input waits for the front-end's next look; the rest of the wait
+        // leaves it be rather than waking for it again and again.
+        if (!ready) return;
+    }
+    const timespec until = Timespec(tick);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
