@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // F24: on no keyboard anyone tests with, and no control does anything with it.
@@ -40,13 +42,19 @@ bool Pump(const Wait& wait, const std::function<bool(bool)>& done, const std::fu
 {
     if (done(false)) return true;
     const DWORD start = GetTickCount();
+    UINT last = 0;  // the last message taken, said when the wait gives up
+    size_t takenCount = 0;
     for (;;) {
         MSG msg;
         const bool taken = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
+        if (taken) last = msg.message, ++takenCount;
         if (taken && !(own && own(msg))) HandleMessage(msg, wait.dialog);
         if (done(!taken)) return true;
         if (GetTickCount() - start > wait.timeoutMs) {
-            reporter("watchdog: gave up after " + std::to_string(wait.timeoutMs) + " ms waiting for " + wait.what);
+            char lastText[16];
+            snprintf(lastText, sizeof lastText, "0x%04X", last);
+            reporter("watchdog: gave up after " + std::to_string(wait.timeoutMs) + " ms waiting for " + wait.what +
+                     " (" + std::to_string(takenCount) + " messages taken, the last " + lastText + ")");
             return false;
         }
         if (!taken) Sleep(1);
@@ -72,11 +80,16 @@ bool DrainQueue(HWND dialog, DWORD timeoutMs)
 
 bool PumpUntilQuiet(DWORD quietMs, HWND dialog, DWORD timeoutMs)
 {
+    // Timers are made by the queue when it is empty, not sent to it: a
+    // caret's blink (Wine's WM_SYSTIMER, 0x0118) or a window's timer is
+    // handled but does not break the quiet.
+    constexpr UINT kSystemTimer = 0x0118;
     DWORD quietSince = GetTickCount();
-    return Pump({"the queue to stay empty for " + std::to_string(quietMs) + " ms", timeoutMs, dialog},
-                [&](bool empty) {
-                    if (!empty) quietSince = GetTickCount();
-                    return empty && GetTickCount() - quietSince >= quietMs;
+    return Pump({"the queue to stay empty of all but timers for " + std::to_string(quietMs) + " ms", timeoutMs, dialog},
+                [&](bool) { return GetTickCount() - quietSince >= quietMs; },
+                [&](const MSG& msg) {
+                    if (msg.message != WM_TIMER && msg.message != kSystemTimer) quietSince = GetTickCount();
+                    return false;
                 });
 }
 
