@@ -62,9 +62,9 @@ const cchar_t* LineDrawing(char32_t ch)
 
 }  // namespace
 
-// A resize comes as a signal that ncurses turns into input only when the
-// terminal is read; one that came outside a wait for a tick is noted here,
-// so the next look reads all the same (see InputToRead).
+// A resize comes as a signal of its own (SIGWINCH), which ncurses turns into
+// input only when the terminal is read and the waits for a tick do not
+// report: it is noted here, so the next look reads (see InputToRead).
 namespace {
 
 volatile sig_atomic_t resized = 0;

@@ -25,14 +25,14 @@ uint64_t LastTick();
 // Blocks in the kernel until the first tick at or after t.
 void SleepUntilTick(uint64_t t);
 
-// A descriptor the waits for a tick also watch: the one a front-end's input
-// arrives on (-1: none). A wait is then one poll of it with the tick as its
-// timeout, so an idle tick costs one wait, not a look at the input and a
-// sleep. The wait still lasts until the tick, as Sleep does on Windows; it
-// tells seen(context, ready) how it went: ready when input came or a signal
-// (a resize) broke in before the tick, so the front-end reads; not ready
-// when the tick came with nothing to read, so it need not look until the
-// next wait.
+// The terminal a front-end's input arrives on (fd -1: none), which the
+// waits for a tick also watch: input there breaks into the wait (the
+// terminal signals it, SIGIO), so an idle tick costs the one sleep, not a
+// look at the terminal and a sleep. The wait still lasts until the tick,
+// as Sleep does on Windows, and then tells seen(context, ready) whether
+// input came since the last wait reported: ready, the front-end reads; not
+// ready, it need not look until the next wait. Where fd is no terminal the
+// waits watch nothing and seen is never called.
 using InputSeen = void (*)(void* context, bool ready);
 void WatchInputDuringWaits(int fd, InputSeen seen, void* context);
 
