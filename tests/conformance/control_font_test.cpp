@@ -15,25 +15,33 @@ using program_dialog::CreateProgramFont;
 
 using ControlFont = ControlTest;
 
+// How a class redraws when WM_SETFONT asks it to.
+enum class Redraw { WithinTheCall, FromTheQueue, Never };
+
+// Every class the program gives a font, as the program makes it.
+struct Case {
+    LPCWSTR className;
+    DWORD style;
+    Redraw redraw;
+    bool unasked;  // paints within the call when not asked, too
+};
+const Case kCases[] = {
+    {L"STATIC", WS_CHILD | WS_VISIBLE | SS_CENTER, Redraw::WithinTheCall, false},
+    {L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, Redraw::FromTheQueue, false},
+    {L"COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT, Redraw::WithinTheCall, true},
+    {L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Redraw::FromTheQueue, false},
+    {PROGRESS_CLASSW, WS_CHILD | WS_VISIBLE | WS_BORDER, Redraw::Never, false},
+};
+
 TEST_F(ControlFont, EachClassKeepsTheFontItIsGiven)
 {
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
-    struct Case {
-        LPCWSTR className;
-        DWORD style;
-    } cases[] = {
-        {L"STATIC", WS_CHILD | WS_VISIBLE | SS_CENTER},
-        {L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL},
-        {L"COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT},
-        {L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
-        {PROGRESS_CLASSW, WS_CHILD | WS_VISIBLE | WS_BORDER},
-    };
     HFONT small = CreateProgramFont(-13);
     HFONT large = CreateProgramFont(-24);
     ASSERT_NE(small, nullptr);
     ASSERT_NE(large, nullptr);
-    for (const Case& c : cases) {
+    for (const Case& c : kCases) {
         const std::string name = testing::PrintToString(std::wstring(c.className));
         HWND control = host->AddControl(c.className, L"x", c.style, 100, 1, 1, 20, 4);
         ASSERT_NE(control, nullptr) << name;
@@ -64,21 +72,8 @@ TEST_F(ControlFont, RedrawsOnlyWhenAskedAndEachClassInItsWay)
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
     ASSERT_TRUE(host->Activate());
-    enum class Redraw { WithinTheCall, FromTheQueue, Never };
-    struct Case {
-        LPCWSTR className;
-        DWORD style;
-        Redraw redraw;
-        bool unasked;  // paints within the call when not asked, too
-    } cases[] = {
-        {L"STATIC", WS_CHILD | WS_VISIBLE | SS_CENTER, Redraw::WithinTheCall, false},
-        {L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, Redraw::FromTheQueue, false},
-        {L"COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT, Redraw::WithinTheCall, true},
-        {L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Redraw::FromTheQueue, false},
-        {PROGRESS_CLASSW, WS_CHILD | WS_VISIBLE | WS_BORDER, Redraw::Never, false},
-    };
     HFONT font = CreateProgramFont(-13);
-    for (const Case& c : cases) {
+    for (const Case& c : kCases) {
         const std::string name = testing::PrintToString(std::wstring(c.className));
         HWND control = host->AddControl(c.className, L"x", c.style, 100, 1, 1, 20, 4);
         ASSERT_NE(control, nullptr) << name;
