@@ -13,6 +13,11 @@ namespace standin::wm {
 namespace {
 
 uint64_t changes = 0;
+// Some shown window may be out of date. A window only becomes out of date
+// and shown through Invalidate (showing one invalidates it and all inside
+// it), so an idle look at the queue that found none need not walk the
+// windows again until then: an idle tick touches as little as it can.
+bool paintMaybeDue = true;
 
 Window* FirstInvalid(Window* w)
 {
@@ -28,6 +33,7 @@ Window* FirstInvalid(Window* w)
 
 void Invalidate(Window* w)
 {
+    paintMaybeDue = true;
     for (; w; w = w->parent) {
         w->invalid = true;
         // A window whose parent draws it (a combo box's field) shows
@@ -56,6 +62,7 @@ void RepaintDesktop() { ++changes; }
 bool TakePaint(HWND filter, MSG& msg)
 {
     if (filter == reinterpret_cast<HWND>(-1)) return false;  // thread messages only
+    if (!paintMaybeDue) return false;
     Window* found = nullptr;
     if (filter) {
         // Parents paint first: while a window around the filter's is due,
@@ -70,6 +77,7 @@ bool TakePaint(HWND filter, MSG& msg)
         for (Window* top : TopLevels()) {
             if ((found = FirstInvalid(top)) != nullptr) break;
         }
+        if (!found) paintMaybeDue = false;
     }
     if (!found) return false;
     msg = MSG{};
