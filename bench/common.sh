@@ -133,7 +133,14 @@ bench_stop_program() {
     wait "$program" 2>/dev/null || true
     program=
   fi
+  # The next round's server must not be this one still going away: a
+  # client that reaches a dying server loses its session with it.
+  local server
+  server=$(bench_tmux display -p '#{pid}' 2>/dev/null) || server=
   bench_tmux kill-server 2>/dev/null || true
+  if [ -n "$server" ]; then
+    for _ in $(seq 50); do [ -d "/proc/$server" ] || break; sleep 0.1; done
+  fi
 }
 
 # bench_run HOME PROGRAM ARGS...: runs a program of that home.
