@@ -48,7 +48,7 @@ std::string ToLocaleText(std::string_view utf8);
 
 // Milliseconds of a monotonic clock: what the frame limit is measured by.
 using MillisecondClock = int64_t (*)();
-int64_t MonotonicMs();
+int64_t MonotonicMs();  // the system timer's clock
 
 class TerminalFrontend : public Frontend {
 public:
@@ -100,6 +100,9 @@ private:
     short PairFor(Style style);
     // Whether the terminal's character set has ch.
     bool CanShow(char32_t ch);
+    // The system timer's waits watch the terminal (system_timer.h).
+    static void InputSeen(void* frontend, bool ready);
+    bool InputToRead();
 
     MillisecondClock clock_;
     struct screen* screen_ = nullptr;
@@ -111,6 +114,7 @@ private:
     uint64_t drawnStatus_ = 0;
     int64_t lastFrameMs_ = -1000;
     uint64_t frames_ = 0;
+    bool nothingToRead_ = false;  // the last wait's tick came with no input
     bool utf8_ = false;
     bool colours_ = false;
     bool defaultColours_ = false;

@@ -47,7 +47,7 @@ struct Combo {
     bool keepSelOnce = false;  // the arrows chose the item: the next typing leaves it chosen
 };
 
-ControlStates<Combo> combos;
+ControlStates<Combo> combos{FontRedraw::AtOnceAskedOrNot};
 
 std::wstring EditText(const Combo& c)
 {
@@ -469,6 +469,7 @@ void RegisterComboBox()
     wc.lpfnWndProc = ComboProc;
     wc.lpszClassName = L"ComboBox";
     RegisterClassW(&wc);
+    SetClassDrawsItsChildren(L"ComboBox");  // its view holds its edit field's
     SetViewFiller(L"ComboBox", WindowKind::ComboBox, FillComboView);
 }
 

@@ -45,6 +45,7 @@ void KillTimersOf(HWND hwnd)
 
 bool TakeDueTimer(HWND filter, MSG& msg, bool remove)
 {
+    if (Timers().empty()) return false;  // an idle look reads no clock
     const uint64_t lastTick = standin::LastTick();
     Timer* best = nullptr;
     for (Timer& t : Timers()) {
