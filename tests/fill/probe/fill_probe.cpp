@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "app/main_window_events.h"
+#include "app/run_report.h"
 #include "fill/fill_run.h"
 #include "fill/run_state.h"
 
