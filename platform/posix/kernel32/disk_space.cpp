@@ -1,6 +1,8 @@
 // How much room a disk has: GetDiskFreeSpaceExW on the file system that
 // holds a folder, from statvfs. As under Wine, the folder must exist and be
-// a folder (ERROR_PATH_NOT_FOUND, ERROR_DIRECTORY otherwise); the room
+// a folder (a missing one gives ERROR_FILE_NOT_FOUND, or
+// ERROR_PATH_NOT_FOUND when the folder above it is missing too; a file
+// ERROR_DIRECTORY); the room
 // available to the caller leaves out what the file system keeps for root,
 // the total free room does not.
 #include <sys/stat.h>
@@ -20,7 +22,12 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAva
     if (lpDirectoryName != nullptr && !HostPath(lpDirectoryName, false, path)) return FALSE;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
-        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno));
+        if (errno == ENOENT) {
+            while (path.size() > 1 && path.back() == '/') path.pop_back();
+            SetNotFoundError(path);
+        } else {
+            SetLastError(errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno));
+        }
         return FALSE;
     }
     if (!S_ISDIR(st.st_mode)) {

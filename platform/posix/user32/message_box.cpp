@@ -2,8 +2,9 @@
 // the text in a STATIC and the buttons of its type (OK, OK and Cancel, Yes
 // and No), run by its own modal loop. A button answers its own id; Enter
 // presses the default one (the first, or the one MB_DEFBUTTON2 names), Esc
-// answers IDCANCEL where the box can be cancelled (a box with Yes and No
-// only cannot); a WM_QUIT ends the box and is posted again. Without an owner nothing else is disabled: the other windows
+// answers IDCANCEL, whatever the buttons (as under Wine; Windows documents
+// that Esc does nothing on a box with Yes and No only); a WM_QUIT ends the
+// box and is posted again. Without an owner nothing else is disabled: the other windows
 // keep getting their messages and timers through this loop. The box is the
 // active window while it is up; the window active before gets activation
 // back when it closes.
@@ -69,10 +70,6 @@ int DefaultButtonOf(UINT type)
     return buttons[n < buttons.size() ? n : 0].id;
 }
 
-// Esc and the close button answer IDCANCEL, also on a box with only OK
-// (Windows documents IDOK there; Wine answers IDCANCEL). A box with Yes and
-// No has no way to be cancelled: it waits for one of them.
-bool CanCancel(UINT type) { return (type & MB_TYPEMASK) != MB_YESNO; }
 
 INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {
@@ -81,7 +78,10 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
     if (it == Boxes().end()) return FALSE;
     const int id = LOWORD(wParam);
     if (id == IDCANCEL) {
-        if (CanCancel(it->second.type)) it->second.result = IDCANCEL;
+        // Esc or closing answers IDCANCEL, also when the box has no Cancel
+        // button: that is what Wine does (Windows documents IDOK for a box
+        // with only OK, and no effect for one with Yes and No).
+        it->second.result = IDCANCEL;
         return TRUE;
     }
     for (const BoxButton& b : ButtonsOf(it->second.type))
