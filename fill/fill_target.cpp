@@ -143,6 +143,9 @@ HANDLE OpenFillerFile()
         file = CreateFileW(runState.target.c_str(), access, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
     }
+    // An entry that is there but never opens (under Wine a link that leads
+    // nowhere) holds the name against us: to the user, access is denied.
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) SetLastError(ERROR_ACCESS_DENIED);
     if (file == INVALID_HANDLE_VALUE) return file;
     FILE_STANDARD_INFO info;
     if (!LeadsToTarget(file) || !GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) ||

@@ -107,13 +107,13 @@ case_link_to_file_outside() {
   ln -s ../outside/target relleno.bin
   # POSIX removes the link itself; under Wine neither the delete nor the
   # open can tell the link from its target, so the run leaves it.
-  if [ $home = windows ]; then want=(); else want=("+relleno.bin"); fi
+  if [ $home = windows ]; then want=(); reason="acceso denegado"; else want=("+relleno.bin"); fi
 }
 case_link_to_nothing_outside() {
   typed=relleno.bin
   no_links && return
   ln -s ../outside/missing relleno.bin
-  if [ $home = windows ]; then want=(); else want=("+relleno.bin"); fi
+  if [ $home = windows ]; then want=(); reason="acceso denegado"; else want=("+relleno.bin"); fi
 }
 case_link_to_folder_outside() {
   typed=relleno.bin
