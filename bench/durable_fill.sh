@@ -58,7 +58,7 @@ if [ -n "$speed" ]; then
   . "$bench_root/tests/e2e/lib.bash"
   . "$bench_root/tests/e2e/fault_disk.bash"
   why=$(fault_disk_available) || bench_die "no fault disk here: $why"
-  fault_disk_start $((gib * 1024 + 256))M "speed $speed" || bench_die "the fault disk did not start"
+  fault_disk_start $((gib * 1024 + 640))M "speed $speed" || bench_die "the fault disk did not start"
   folder=$FAULT_DISK_MNT
 fi
 folder=$(bench_folder "$folder" "$gib") || exit 1
