@@ -4,10 +4,12 @@
 // Faster than a fill: no window, and the chunks written back to back.
 //
 //   make_filler FILE MIB
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "fill/random_generator.h"
 #include "fill/run_state.h"
 
 int main(int argc, char** argv)
@@ -22,9 +24,11 @@ int main(int argc, char** argv)
         return 1;
     }
     SeedRandom();
+    std::uint32_t state = runState.randomState;
     std::vector<unsigned char> chunk(CHUNK_SIZE);
     for (long long k = std::atoll(argv[2]); k > 0; --k) {
-        chunk.back() = static_cast<unsigned char>(NextRandom(1, 255));
+        state = NextRandomState(state);
+        chunk.back() = ChunkLastByte(state);
         if (std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size()) {
             std::perror(argv[1]);
             return 1;

@@ -6,6 +6,7 @@
 
 #include "fill/disk_flush.h"
 #include "fill/fill_target.h"
+#include "fill/random_generator.h"
 #include "fill/run_state.h"
 
 namespace {
@@ -71,8 +72,8 @@ ChunkResult WriteChunk()
     std::unique_ptr<BYTE, decltype(&std::free)> buffer(static_cast<BYTE*>(std::calloc(CHUNK_SIZE, 1)), &std::free);
     // The value is drawn even when nothing can be written, so the sequence
     // of last bytes follows the chunk number, not the chunks' fate.
-    const LONG value = NextRandom(1, 255);
-    if (buffer) buffer.get()[CHUNK_SIZE - 1] = static_cast<BYTE>(value);
+    runState.randomState = NextRandomState(runState.randomState);
+    if (buffer) buffer.get()[CHUNK_SIZE - 1] = ChunkLastByte(runState.randomState);
 
     ChunkResult result = ChunkResult::NotWritten;
     DWORD error = ERROR_PATH_NOT_FOUND;  // no safe target: the folder cannot be reached by this name
@@ -110,7 +111,7 @@ ChunkResult WriteChunk()
             }
         }
     }
-    runState.writePosition += 1024 * 1024;
+    runState.writePosition += CHUNK_SIZE;
     SetLastError(result == ChunkResult::Written ? ERROR_SUCCESS : error);
     return result;
 }

@@ -5,13 +5,14 @@
 // disk) takes far less than a run of zeros writes, and is not full after it.
 #pragma once
 
+#include "fill/chunk_layout.h"
 #include "platform/win32.h"
 
 // Below this much written the comparison says nothing: file systems keep
 // and hand back room in steps of their own (delayed allocation, journal,
 // metadata, preallocation of a few MiB) and other programs write meanwhile,
 // which moves the free room by a few MiB either way.
-constexpr LONGLONG kLeastWrittenToJudge = 16 * 1024 * 1024;
+constexpr LONGLONG kLeastWrittenToJudge = 16 * CHUNK_SIZE;
 
 // Reads the free room before the first chunk. When the target still
 // exists then (an earlier file that could not be removed is written over,

@@ -27,3 +27,8 @@ inline std::int32_t RandomValue(std::uint32_t state, std::int32_t low, std::int3
     const double span = static_cast<double>(high) - static_cast<double>(low) + 1.0;
     return static_cast<std::int32_t>(static_cast<std::int64_t>(r * span) + low);
 }
+
+// The last byte of the chunk drawn with state, 1..255: each chunk takes the
+// generator one step on first, so chunk k (from 0) of a run seeded with s
+// is drawn with the state k + 1 steps after s.
+inline std::uint8_t ChunkLastByte(std::uint32_t state) { return static_cast<std::uint8_t>(RandomValue(state, 1, 255)); }

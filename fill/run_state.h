@@ -8,10 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "fill/chunk_layout.h"
 #include "platform/win32.h"
-
-constexpr LONGLONG CHUNK_SIZE = 1024 * 1024;
-constexpr LONGLONG CHUNKS_PER_GIB = 1024;
 
 // The longest target path, in UTF-16 units, the file steps will touch.
 constexpr size_t MAX_TARGET_PATH = 255;

@@ -13,14 +13,14 @@ namespace {
 // speed (some 9 GB/s here, several times what a disk reads).
 bool BodyIsZero(const unsigned char* chunk)
 {
-    constexpr std::size_t kWords = CHUNK_BYTES / 8 - 1;  // all words but the one holding the last byte
+    constexpr std::size_t kWords = CHUNK_SIZE / 8 - 1;  // all words but the one holding the last byte
     std::uint64_t any = 0;
     for (std::size_t i = 0; i < kWords; ++i) {
         std::uint64_t word;
         std::memcpy(&word, chunk + i * 8, 8);
         any |= word;
     }
-    for (std::size_t b = kWords * 8; b < CHUNK_BYTES - 1; ++b) any |= chunk[b];
+    for (std::size_t b = kWords * 8; b < CHUNK_SIZE - 1; ++b) any |= chunk[b];
     return any == 0;
 }
 
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> RunBytes(std::uint32_t seed, std::size_t chunks)
     std::uint32_t state = seed;
     for (std::size_t k = 0; k < chunks; ++k) {
         state = NextRandomState(state);
-        bytes[k] = static_cast<std::uint8_t>(RandomValue(state, 1, 255));
+        bytes[k] = ChunkLastByte(state);
     }
     return bytes;
 }
@@ -129,7 +129,7 @@ void MarkRepeats(const std::vector<ChunkLook>& looks, const std::vector<std::uin
 
 }  // namespace
 
-ChunkLook LookAtChunk(const unsigned char* chunk) { return {chunk[CHUNK_BYTES - 1], BodyIsZero(chunk), true}; }
+ChunkLook LookAtChunk(const unsigned char* chunk) { return {chunk[CHUNK_SIZE - 1], BodyIsZero(chunk), true}; }
 
 bool FindRunSeed(const std::vector<ChunkLook>& looks, std::uint32_t& seed)
 {

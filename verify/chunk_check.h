@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr long long CHUNK_BYTES = 1024 * 1024;
+#include "fill/chunk_layout.h"
+
 
 // One chunk as read; one the disk would not give back is not readable, and
 // its last byte and body mean nothing.
@@ -18,7 +19,7 @@ struct ChunkLook {
     bool readable = false;
 };
 
-// A look at the CHUNK_BYTES bytes at chunk.
+// A look at the CHUNK_SIZE bytes at chunk.
 ChunkLook LookAtChunk(const unsigned char* chunk);
 
 // The seed of the run that explains the most chunks, trying windows of

@@ -24,7 +24,7 @@ bool DiskKeepsLess(const FileReport& report)
 
 namespace {
 
-constexpr long long kChunksPerBlock = static_cast<long long>(READ_BLOCK) / CHUNK_BYTES;
+constexpr long long kChunksPerBlock = static_cast<long long>(READ_BLOCK) / CHUNK_SIZE;
 
 // What is known of each chunk while the file is read.
 enum class Seen : std::uint8_t { NotYet, Looked, Failed, Untried };
@@ -68,7 +68,7 @@ struct Scan {
     void EndAt(long long at)
     {
         size = at;
-        looks.resize(static_cast<std::size_t>(at / CHUNK_BYTES));
+        looks.resize(static_cast<std::size_t>(at / CHUNK_SIZE));
         seen.resize(looks.size());
         ended = true;
     }
@@ -77,8 +77,8 @@ struct Scan {
 // Reads chunk k on its own, going on after short reads.
 ChunkRead ReadChunk(Scan& scan, long long k)
 {
-    const long long offset = k * CHUNK_BYTES;
-    constexpr std::size_t kChunk = CHUNK_BYTES;
+    const long long offset = k * CHUNK_SIZE;
+    constexpr std::size_t kChunk = CHUNK_SIZE;
     std::size_t got = 0;
     const unsigned char* whole = nullptr;
     while (got < kChunk) {
@@ -123,9 +123,9 @@ BlockRead ReadBlock(Scan& scan, long long b, bool ahead)
     const double startedAt = scan.Now();
     const unsigned char* data = nullptr;
     const std::size_t n = std::min(scan.reader.readAt(scan.reader.file, offset, want, ahead, &data, &block.failed), want);
-    block.gotUntil = std::min(block.end, block.first + static_cast<long long>(n) / CHUNK_BYTES);
+    block.gotUntil = std::min(block.end, block.first + static_cast<long long>(n) / CHUNK_SIZE);
     for (long long k = block.first; k < block.gotUntil; ++k) {
-        scan.looks[k] = LookAtChunk(data + (k - block.first) * CHUNK_BYTES);
+        scan.looks[k] = LookAtChunk(data + (k - block.first) * CHUNK_SIZE);
         scan.seen[k] = Seen::Looked;
     }
     if (block.gotUntil > block.first) scan.Succeeded();
@@ -180,7 +180,7 @@ FileReport Judge(const std::string& name, const Scan& scan)
     report.allocatedBytes = scan.reader.allocatedBytes;
     report.compressedBytes = scan.reader.compressedBytes;
     report.chunks = scan.Chunks();
-    report.shortTailBytes = report.bytes - report.chunks * CHUNK_BYTES;
+    report.shortTailBytes = report.bytes - report.chunks * CHUNK_SIZE;
     report.seedFound = FindRunSeed(scan.looks, report.seed);
     const std::vector<ChunkClass> classes = ClassifyChunks(scan.looks, report.seedFound, report.seed);
     auto extend = [](ChunkRanges& ranges, long long k) {
@@ -209,9 +209,9 @@ FileReport Judge(const std::string& name, const Scan& scan)
 FileReport CheckReader(const std::string& name, const FileReader& reader, const ProgressFunction& progress)
 {
     Scan scan{reader, reader.size, {}, {}, {}};
-    scan.looks.resize(static_cast<std::size_t>(reader.size / CHUNK_BYTES));
+    scan.looks.resize(static_cast<std::size_t>(reader.size / CHUNK_SIZE));
     scan.seen.resize(scan.looks.size(), Seen::NotYet);
-    scan.piece.resize(CHUNK_BYTES);
+    scan.piece.resize(CHUNK_SIZE);
     const long long blocks = (reader.size + static_cast<long long>(READ_BLOCK) - 1) / static_cast<long long>(READ_BLOCK);
     long long steppedFrom = -1;  // the block that failed without patience, while reads keep failing
     long long step = 1;

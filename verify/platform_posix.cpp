@@ -136,7 +136,7 @@ std::size_t ReadDiskAt(DiskRead* file, long long offset, std::size_t bytes, bool
     *data = file->buffer;
     if (bytes > READ_BLOCK) bytes = READ_BLOCK;
     constexpr long long kAlign = 4096;
-    int fd = file->directFd >= 0 && bytes <= static_cast<std::size_t>(CHUNK_BYTES) && offset % kAlign == 0 &&
+    int fd = file->directFd >= 0 && bytes <= static_cast<std::size_t>(CHUNK_SIZE) && offset % kAlign == 0 &&
                      bytes % kAlign == 0
                  ? file->directFd
                  : file->fd;

@@ -62,8 +62,8 @@ std::string RangesJson(const ChunkRanges& ranges)
 // A size in whole MiB, or KiB under one MiB, rounded up: never less than held.
 std::string Amount(long long bytes)
 {
-    if (bytes < CHUNK_BYTES) return Number((bytes + 1023) / 1024) + " KiB";
-    return Number((bytes + CHUNK_BYTES - 1) / CHUNK_BYTES) + " MiB";
+    if (bytes < CHUNK_SIZE) return Number((bytes + 1023) / 1024) + " KiB";
+    return Number((bytes + CHUNK_SIZE - 1) / CHUNK_SIZE) + " MiB";
 }
 
 bool IsUtf8(const std::string& text)
@@ -124,7 +124,7 @@ std::string JsonString(const std::string& text)
 std::string ReportText(const FileReport& r)
 {
     if (!r.error.empty()) return r.file + ": no se puede leer: " + r.error + ".\n";
-    std::string text = r.file + ": " + Number(r.bytes / CHUNK_BYTES) + " MiB, " + Number(r.chunks) +
+    std::string text = r.file + ": " + Number(r.bytes / CHUNK_SIZE) + " MiB, " + Number(r.chunks) +
                        " bloques de 1 MiB";
     if (r.shortTailBytes > 0) text += " y " + Number(r.shortTailBytes) + " bytes sueltos al final";
     text += ".\n";

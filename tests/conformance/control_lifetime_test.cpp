@@ -88,7 +88,9 @@ TEST_F(ControlLifetime, TheProgramsControlsMadeAndDestroyedManyTimes)
 
         host->Clear();  // destroys the controls
         for (HFONT f : fonts) {
-            if (f) EXPECT_TRUE(DeleteObject(f));
+            if (f) {
+                EXPECT_TRUE(DeleteObject(f));
+            }
         }
         EXPECT_TRUE(DeleteObject(black));
     }

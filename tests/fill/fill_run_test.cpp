@@ -12,6 +12,7 @@
 
 #include "app/control_ids.h"
 #include "display/elapsed_clock.h"
+#include "fill/random_generator.h"
 #include "fill/return_to_idle.h"
 #include "fill/run_state.h"
 #include "tests/support/message_pump.h"
@@ -203,11 +204,9 @@ void ExpectWholeChunk(const fs::path& file, LONGLONG chunk, int lastByte)
 // The last bytes a run from randomState 0 gives its chunks, in order.
 std::vector<int> DrawsFromZero(size_t n)
 {
-    const DWORD saved = runState.randomState;
-    runState.randomState = 0;
+    std::uint32_t state = 0;
     std::vector<int> draws;
-    for (size_t i = 0; i < n; ++i) draws.push_back(NextRandom(1, 255));
-    runState.randomState = saved;
+    for (size_t i = 0; i < n; ++i) draws.push_back(ChunkLastByte(state = NextRandomState(state)));
     return draws;
 }
 

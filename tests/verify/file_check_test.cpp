@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 using Ranges = std::vector<std::pair<long long, long long>>;
-constexpr std::size_t kChunk = CHUNK_BYTES;
+constexpr std::size_t kChunk = CHUNK_SIZE;
 constexpr long long kChunks = 20;
 const std::uint32_t kSeed = SeedFromMilliseconds(49322117);   // 13:42:02.117
 const std::uint32_t kOther = SeedFromMilliseconds(49323117);  // one second later
@@ -30,7 +30,7 @@ Bytes Filler(std::uint32_t seed, long long chunks)
     std::uint32_t state = seed;
     for (long long k = 0; k < chunks; ++k) {
         state = NextRandomState(state);
-        bytes[(k + 1) * kChunk - 1] = static_cast<unsigned char>(RandomValue(state, 1, 255));
+        bytes[(k + 1) * kChunk - 1] = ChunkLastByte(state);
     }
     return bytes;
 }

@@ -18,7 +18,7 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-constexpr std::size_t kChunk = CHUNK_BYTES;
+constexpr std::size_t kChunk = CHUNK_SIZE;
 const std::uint32_t kSeed = SeedFromMilliseconds(49322117);
 
 // A filler file on a disk that fails, made up as it is read: zeros, the
@@ -45,7 +45,7 @@ FakeDisk Disk(long long chunks, std::set<long long> failing = {}, long long tail
     std::uint32_t state = kSeed;
     for (long long k = 0; k < chunks; ++k) {
         state = NextRandomState(state);
-        d.last.push_back(static_cast<std::uint8_t>(RandomValue(state, 1, 255)));
+        d.last.push_back(ChunkLastByte(state));
     }
     d.failing = std::move(failing);
     return d;
@@ -75,9 +75,9 @@ std::size_t FakeRead(void* file, long long offset, std::size_t bytes, bool, cons
     }
     std::fill(d.buffer.begin(), d.buffer.begin() + n, 0);
     for (long long p = offset; p < offset + n; ++p) {
-        p += CHUNK_BYTES - 1 - p % CHUNK_BYTES;  // the next last byte
-        if (p < offset + n && p / CHUNK_BYTES < static_cast<long long>(d.last.size()))
-            d.buffer[p - offset] = d.last[p / CHUNK_BYTES];
+        p += CHUNK_SIZE - 1 - p % CHUNK_SIZE;  // the next last byte
+        if (p < offset + n && p / CHUNK_SIZE < static_cast<long long>(d.last.size()))
+            d.buffer[p - offset] = d.last[p / CHUNK_SIZE];
     }
     for (auto it = d.changed.lower_bound(offset); it != d.changed.end() && it->first < offset + n; ++it)
         d.buffer[it->first - offset] = it->second;

@@ -26,7 +26,7 @@ FileReport Damaged()
 {
     FileReport r;
     r.file = "D:\\relleno \"1\".bin";
-    r.bytes = 24 * CHUNK_BYTES + 5;
+    r.bytes = 24 * CHUNK_SIZE + 5;
     r.chunks = 24;
     r.seedFound = true;
     r.seed = SeedFromMilliseconds(3723004);  // 01:02:03.004
@@ -74,7 +74,7 @@ TEST(ReportText, JsonHasEveryFieldOnOneLine)
               "\"bad_ranges\":[],\"unreadable_ranges\":[],\"ok\":false}");
 
     FileReport intact = Damaged();
-    intact.bytes = 24 * CHUNK_BYTES, intact.shortTailBytes = 0, intact.intact = 24;
+    intact.bytes = 24 * CHUNK_SIZE, intact.shortTailBytes = 0, intact.intact = 24;
     intact.missing = intact.damaged = intact.repeats = intact.unreadable = intact.untried = 0;
     intact.badRanges.clear(), intact.unreadableRanges.clear();
     EXPECT_NE(ReportJson(intact).find(",\"first_bad_chunk\":null,\"bad_ranges\":[],\"unreadable_ranges\":[],\"ok\":true}"),
@@ -106,7 +106,7 @@ TEST(ReportText, TheTextSaysWhatWasFoundAndWhere)
 
     FileReport unreadable = Damaged();
     unreadable.repeats = unreadable.damaged = unreadable.untried = 0, unreadable.intact = 20;
-    unreadable.allocatedBytes = 3 * CHUNK_BYTES - 1;
+    unreadable.allocatedBytes = 3 * CHUNK_SIZE - 1;
     EXPECT_EQ(ReportText(unreadable),
               "D:\\relleno \"1\".bin: 24 MiB, 24 bloques de 1 MiB y 5 bytes sueltos al final.\n"
               "  El sistema de ficheros solo guarda 3 MiB de sus 25 MiB (huecos o compresi\u00f3n): el disco no "

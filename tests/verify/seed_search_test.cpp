@@ -62,7 +62,7 @@ TEST(SeedSearch, AgreesWithTryingEveryMillisecond)
             if (!found.empty() && found.back() == seed) continue;
             std::uint32_t state = (fromOne - fromZero) * seed + fromZero;
             int i = 0;
-            while (i < SEED_WINDOW && RandomValue(state, 1, 255) == bytes[i]) state = NextRandomState(state), ++i;
+            while (i < SEED_WINDOW && ChunkLastByte(state) == bytes[i]) state = NextRandomState(state), ++i;
             if (i == SEED_WINDOW) found.push_back(seed);
         }
         return found;

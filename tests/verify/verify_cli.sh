@@ -41,7 +41,7 @@ minutes_now() { echo $((10#$(date +%H) * 60 + 10#$(date +%M))); }
 before=$(minutes_now)
 out=$(timeout 120 "${runner[@]}" "./$(basename "$probe")" 1 relleno.bin $chunks clock | tr -d '\r' | head -n 1)
 after=$(minutes_now)
-[ "$out" = "written $chunks notwritten 0 diskfull 0 attempted $chunks" ] || fail "the fill said '$out'"
+[ "$out" = "written $chunks ondisk $chunks notwritten 0 diskfull 0 attempted $chunks" ] || fail "the fill said '$out'"
 [ "$(stat -c %s relleno.bin 2>/dev/null)" = $((chunks * chunk)) ] || fail "the fill left no file of $chunks chunks"
 
 run 0 --json relleno.bin

@@ -59,7 +59,7 @@ run() {
 filler() { # filler NAME CHUNKS: a real fill by the probe
   local out
   out=$(timeout 120 "${runner[@]}" "./$(basename "$probe")" 1 "$1" "$2" clock | tr -d '\r' | head -n 1)
-  [ "$out" = "written $2 notwritten 0 diskfull 0 attempted $2" ] || fail "the fill of $1 said '$out'"
+  [ "$out" = "written $2 ondisk $2 notwritten 0 diskfull 0 attempted $2" ] || fail "the fill of $1 said '$out'"
 }
 
 echo "1. version and help"
