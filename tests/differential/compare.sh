@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The differential test: plays every script against the stand-in (the native
 # build's recorder) and under Wine (this build's recorder, through the
-# emulator), then compares the two logs line by line. A difference fails
-# with the script, the step and both lines.
+# emulator), each from a scratch folder of its own (record.sh), at the same
+# time, then compares the two logs line by line. A difference fails with the
+# script, the step and both lines.
 #
 #   compare.sh NATIVE_RECORDER WINDOWS_RECORDER [EMULATOR...]
 set -uo pipefail
+here=$(dirname "$0")
 native=$1 windows=$2
 shift 2
 out=${TMPDIR:-/tmp}/colmatron-differential.$$
@@ -17,8 +19,16 @@ if [ ! -x "$native" ]; then
   echo "(build the POSIX home first, or point COLMATRON_NATIVE_RECORDER at it)"
   exit 1
 fi
-"$native" "$out/stand-in.log" || { echo "the recorder failed on the stand-in"; exit 1; }
-"$@" "$windows" "$out/windows.log" || { echo "the recorder failed under Wine"; exit 1; }
+# The two homes share no display and no folder, so they record side by side.
+bash "$here/record.sh" "$native" "$out/stand-in.log" >"$out/stand-in.out" 2>&1 &
+standin=$!
+bash "$here/record.sh" "$windows" "$out/windows.log" "$@"
+wine_status=$?
+wait $standin
+standin_status=$?
+cat "$out/stand-in.out"
+[ $standin_status = 0 ] || { echo "the recorder failed on the stand-in"; exit 1; }
+[ $wine_status = 0 ] || { echo "the recorder failed under Wine"; exit 1; }
 
 # Fields: script | step | state | painted=[label ids]. The state must be the
 # same; the labels the stand-in painted must be among those Windows painted.
