@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "app/main_window.h"
@@ -121,10 +122,19 @@ std::string FileState(int name)
     return std::to_string(size) + "B";
 }
 
+// Empties the folder of everything but the recorder itself: the files of
+// the names the scripts chose and of the names they typed.
 void RemoveFiles()
 {
+    std::vector<WCHAR> module(4096);
+    const DWORD n = GetModuleFileNameW(nullptr, module.data(), static_cast<DWORD>(module.size()));
+    std::wstring self(module.data(), n);
+    self = self.substr(self.find_last_of(L"\\/") + 1);
     std::error_code ec;
-    for (int name : {0, 1}) fs::remove(InFolder(name), ec);
+    for (const fs::directory_entry& entry : fs::directory_iterator(ExecutableDirectory(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (std::wstring(name.begin(), name.end()) != self) fs::remove_all(entry.path(), ec);
+    }
 }
 
 std::string Front()
@@ -218,7 +228,14 @@ void PlayEvent(const Event& e)
     HWND w = mainWindow.window;
     const bool window = w && IsWindow(w);
     switch (e.kind) {
-    case EventKind::Key: dialog_input::Tap(static_cast<WORD>(e.param)); break;
+    case EventKind::Key:
+        // Space presses a focused button. In the name field it would type a
+        // name that each platform resolves by its own rules (Windows drops
+        // a trailing space, so " " names the folder itself; POSIX keeps it),
+        // which is no difference of the stand-in's: there it is not pressed.
+        if (e.param == VK_SPACE && window && GetFocus() == GetDlgItem(w, IDC_NAME)) break;
+        dialog_input::Tap(static_cast<WORD>(e.param));
+        break;
     case EventKind::ShiftTab: dialog_input::TapWith(VK_SHIFT, VK_TAB); break;
     case EventKind::AltKey: dialog_input::TapWith(VK_MENU, static_cast<WORD>(e.param)); break;
     case EventKind::Click:
@@ -301,7 +318,10 @@ void Step()
         RanOut(awaited);
     }
     if (!player.pendingLabel.empty()) LogStep();
-    if (player.between) return;  // the recorder's own loop goes on from here
+    // With no window of ours left, a loop may still turn once (the fill's,
+    // after its window went): whether a tick comes then is the machine's.
+    // The recorder's own loop goes on from here.
+    if (player.between || !(mainWindow.window || MessageBoxUp())) return;
     player.since = GetTickCount();
     if (player.ending || player.next == player.script->events.size()) {
         EndScript();

@@ -135,9 +135,8 @@ using namespace standin::wm;
 int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
 {
     if (hWnd && !IsWindow(hWnd)) hWnd = nullptr;
-    HWND previous = GetActiveWindow();
 
-    HWND over = hWnd ? TopLevelOf(Find(hWnd))->handle : previous;
+    HWND over = hWnd ? TopLevelOf(Find(hWnd))->handle : GetActiveWindow();
     HWND box = CreateBox(hWnd, over, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
     int result = 0;
     std::vector<HWND> disabled;
@@ -191,8 +190,11 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
         DestroyWindow(box);
         Boxes().erase(box);
     }
-    if (previous && IsWindow(previous) && IsWindowVisible(previous) && GetActiveWindow() != previous)
-        SetActiveWindow(previous);
+    // The activation then passes as for any window that goes: to the owner,
+    // else to the next window in the z-order, which is the window active
+    // before the box only when nothing else came between (under Wine a
+    // second box answered gives the activation to the first box, not to the
+    // window clicked in between).
     return result;
 }
 
