@@ -1,5 +1,6 @@
 #include "tests/differential/run_recorder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -36,6 +37,7 @@ struct Player {
     bool markerSent = false;
     int markerToggle = 0;      // F24's toggle bit once the marker is taken
     bool ending = false;       // every event played: the window and its boxes are being closed
+    DWORD endingSince = 0;
     bool between = false;      // no window: the recorder's own loop settles the step
 };
 
@@ -296,17 +298,28 @@ void RanOut(const std::string& what)
     player.markerSent = false;
 }
 
-// Closes what is left once every event is played: a box at a time (with
-// No where it asks, so nothing starts), then the window.
+// Closes what is left once every event is played: the window first (a run
+// ends with it, even one paused inside a box's loop), then the boxes, one at
+// a time, with No where they ask, so nothing starts. What does not close
+// within the watchdog ends the recording.
 void EndScript()
 {
-    player.ending = true;
+    if (!player.ending) {
+        player.ending = true;
+        player.endingSince = GetTickCount();
+    } else if (GetTickCount() - player.endingSince > kWatchdogMs) {
+        RanOut("the window and its boxes to close");
+        std::fflush(out);
+        std::exit(1);
+    }
+    if (mainWindow.window && IsWindow(mainWindow.window)) {
+        DestroyWindow(mainWindow.window);
+        return;
+    }
     if (HWND box = MessageBoxUp()) {
         const int answer = GetDlgItem(box, kNo) ? kNo : IDOK;
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
-        return;
     }
-    if (mainWindow.window && IsWindow(mainWindow.window)) DestroyWindow(mainWindow.window);
 }
 
 void Step()
