@@ -37,6 +37,7 @@ constexpr int kButtonWidth = 10;
 struct BoxState {
     UINT type;
     int result = 0;
+    std::vector<HWND> disabled;  // the windows the box disabled while it is up
 };
 
 std::map<HWND, BoxState>& Boxes()
@@ -59,7 +60,18 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
         // Esc or closing answers IDCANCEL, also when the box has only OK:
         // that is what Wine does (Windows documents IDOK there).
         it->second.result = IDCANCEL;
+    } else {
+        return TRUE;
     }
+    // An answered box goes from the screen at once, as a dialog ended by
+    // EndDialog does, even while another loop runs above its own (a run
+    // started from the window while the box was up): under Wine the window
+    // beneath is active again at once. Its own loop destroys it later.
+    const std::vector<HWND> disabled = it->second.disabled;
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    if (DialogState* d = DialogOf(hwnd)) d->ended = true;
+    if (IsChild(hwnd, GetFocus())) SetFocus(hwnd);
+    ShowWindow(hwnd, SW_HIDE);
     return TRUE;
 }
 
@@ -159,6 +171,7 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
                 disabled.push_back(h);
             }
         }
+        Boxes()[box].disabled = disabled;
         MSG msg;
         while (IsWindow(box) && Boxes()[box].result == 0) {
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
