@@ -111,10 +111,10 @@ bench_wine_stop() {
 # bench_stop_program ends it.
 program=
 bench_tmux() { tmux -L "colmatron-bench-$$" -f /dev/null "$@"; }
-bench_start_terminal_program() {
+bench_start_terminal_program() { # [PROGRAM [ARGS...]]: build/posix/colmatron by default
   command -v tmux >/dev/null || bench_die "tmux is not installed (scripts/setup test)"
-  bench_tmux new-session -d -x 80 -y 25 \
-    "exec env TERM=xterm-256color LC_ALL=C.UTF-8 $(printf '%q' "$bench_root/build/posix/colmatron")"
+  [ $# -gt 0 ] || set -- "$bench_root/build/posix/colmatron"
+  bench_tmux new-session -d -x 80 -y 25 "exec env TERM=xterm-256color LC_ALL=C.UTF-8 $(printf '%q ' "$@")"
   program=$(bench_tmux list-panes -F '#{pane_pid}')
   for _ in $(seq 50); do bench_tmux capture-pane -p | grep -q "Colmatron Profesional" && break; sleep 0.1; done
   bench_tmux capture-pane -p | grep -q "Colmatron Profesional" || bench_die "the program never showed its window in tmux"
@@ -133,7 +133,14 @@ bench_stop_program() {
     wait "$program" 2>/dev/null || true
     program=
   fi
+  # The next round's server must not be this one still going away: a
+  # client that reaches a dying server loses its session with it.
+  local server
+  server=$(bench_tmux display -p '#{pid}' 2>/dev/null) || server=
   bench_tmux kill-server 2>/dev/null || true
+  if [ -n "$server" ]; then
+    for _ in $(seq 50); do [ -d "/proc/$server" ] || break; sleep 0.1; done
+  fi
 }
 
 # bench_run HOME PROGRAM ARGS...: runs a program of that home.

@@ -7,15 +7,22 @@
 #
 # For each program below, R times (default 3): start it, let it settle,
 # then take the CPU time it uses in S seconds (default 10; all its threads,
-# from /proc), as a share of one core. Target: the program idle in its
-# window, and with a run held paused, under 0.5 %.
-#   POSIX Sleep(1) alone     a process doing nothing but Sleep(1): the floor
-#                            of any 1 ms poll on this machine
+# from /proc), as a share of one core. An idle window wakes at every tick of
+# the system timer, as on Windows, so on POSIX each program is measured over
+# the same seconds as the tick floor, a plain POSIX process that only wakes
+# at each 15.625 ms tick (build/posix/bench/tick_floor), started once and
+# left running beside them: the ratio of the two cancels the machine's load.
+# Targets: the program idle in its window, and with a run held paused,
+# under 0.5 % of one core and within 1.1 x the tick floor.
+#   POSIX Sleep(1) alone     a process doing nothing but Sleep(1) on the
+#                            stand-in: its system timer alone
 #   POSIX headless window    the main window with the headless front-end,
 #                            which draws nothing and reads no input: the
 #                            modal loop alone (build/posix/bench/idle_window)
 #   POSIX paused run         the same with a run held paused: the fill's
 #                            pump alone (idle_window --paused)
+#   POSIX terminal paused    the paused run in a tmux pane of 80 x 25
+#                            (build/posix/bench/terminal_idle_window --paused)
 #   POSIX terminal window    build/posix/colmatron in a tmux pane of 80 x 25
 #                            (the tmux server's share beside it)
 #   Windows Sleep(1) alone   the same floor under Wine
@@ -40,10 +47,12 @@ done
 [[ $seconds =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ ]] && [ "$seconds" -ge 1 ] && [ "$rounds" -ge 1 ] || usage
 homes=$(bench_homes "$home")
 for h in $homes; do
-  if [ "$h" = posix ]; then bench_build posix colmatron idle_window; else bench_build windows Colmatron idle_window; fi
+  if [ "$h" = posix ]; then bench_build posix colmatron idle_window tick_floor terminal_idle_window; else bench_build windows Colmatron idle_window; fi
 done
 
-trap 'bench_stop_program; bench_wine_stop' EXIT
+floor_pid=
+stop_floor() { [ -z "$floor_pid" ] || { kill "$floor_pid" 2>/dev/null; wait "$floor_pid" 2>/dev/null || true; floor_pid=; }; }
+trap 'bench_stop_program; bench_wine_stop; stop_floor' EXIT
 
 # share NS: nanoseconds of CPU in the measured seconds, as % of one core.
 share() { bench_calc "printf \"%.2f\", $1 / ($seconds * 1e7)"; }
@@ -60,7 +69,7 @@ wine_others() {
 
 # measure LABEL [NAME PIDS]...: the program's share, and beside it those of
 # the other processes named, over the same seconds. The program's share is
-# added to shares.
+# added to shares; beside the tick floor, the ratio of the two to ratios.
 measure() {
   local label=$1 names=(program) groups=("$program") before=() after=() i
   shift
@@ -74,6 +83,10 @@ measure() {
   for i in "${!groups[@]}"; do
     [ "$i" = 0 ] || printf '   %s (%d) %s %%' "${names[i]}" "$(echo ${groups[i]} | wc -w)" \
       "$(share $((after[i] - before[i])))"
+    if [ "${names[i]}" = tick-floor ] && [ $((after[i] - before[i])) -gt 0 ]; then
+      ratios+=("$(bench_calc "printf \"%.2f\", $((after[0] - before[0])) / $((after[i] - before[i]))")")
+      printf ' (%s x)' "${ratios[-1]}"
+    fi
   done
   echo
 }
@@ -96,6 +109,7 @@ start_posix_paused() {
   sleep 2
 }
 start_posix_terminal() { bench_start_terminal_program; }
+start_posix_terminal_paused() { bench_start_terminal_program "$bench_root/build/posix/bench/terminal_idle_window" --paused; }
 start_windows_sleeps() {
   (cd "$bench_root/build/windows/bench" && exec "$WINE_LOADER_CMD" ./idle_window.exe --sleeps) >/dev/null 2>&1 &
   program=$!
@@ -114,6 +128,7 @@ rounds() {
   local label=$1 start=$2 args=() i
   shift 2
   shares=()
+  ratios=()
   for _ in $(seq "$rounds"); do
     "$start"
     args=()
@@ -124,8 +139,11 @@ rounds() {
     bench_stop_program
   done
   summary+=("$(printf '%-26s %6s %%' "$label" "$(printf '%s\n' "${shares[@]}" | bench_median)")")
+  [ ${#ratios[@]} -eq 0 ] ||
+    floor_summary+=("$(printf '%-26s %6s x the tick floor' "$label" "$(printf '%s\n' "${ratios[@]}" | bench_median)")")
 }
 tmux_server() { bench_tmux display -p '#{pid}'; }
+tick_floor() { echo "$floor_pid"; }
 wineserver_pid() { echo "$bench_wineserver"; }
 wine_others_list() { wine_others | tr '\n' ' '; }
 xvfb_pid() { echo "$XVFB_PID"; }
@@ -133,12 +151,17 @@ xvfb_pid() { echo "$XVFB_PID"; }
 echo "Idle cost: CPU used in $seconds s, as a share of one core; $rounds rounds"
 bench_load
 summary=()
+floor_summary=()
 for h in $homes; do
   if [ "$h" = posix ]; then
-    rounds "POSIX Sleep(1) alone" start_posix_sleeps
-    rounds "POSIX headless window" start_posix_headless
-    rounds "POSIX terminal window" start_posix_terminal "tmux-server tmux_server"
-    rounds "POSIX paused run" start_posix_paused
+    "$bench_root/build/posix/bench/tick_floor" >/dev/null </dev/null &
+    floor_pid=$!
+    rounds "POSIX Sleep(1) alone" start_posix_sleeps "tick-floor tick_floor"
+    rounds "POSIX headless window" start_posix_headless "tick-floor tick_floor"
+    rounds "POSIX terminal window" start_posix_terminal "tmux-server tmux_server" "tick-floor tick_floor"
+    rounds "POSIX paused run" start_posix_paused "tick-floor tick_floor"
+    rounds "POSIX terminal paused" start_posix_terminal_paused "tmux-server tmux_server" "tick-floor tick_floor"
+    stop_floor
   else
     bench_wine_start
     echo "(Windows: $("$WINE_LOADER_CMD" --version), Xvfb on $DISPLAY)"
@@ -151,4 +174,6 @@ for h in $homes; do
 done
 echo
 for line in "${summary[@]}"; do echo "median $line of one core (the program alone)"; done
-echo "target: the program idle in its window, and with a run held paused, under 0.5 % of one core"
+for line in "${floor_summary[@]}"; do echo "median $line, measured beside it"; done
+echo "target: the program idle in its window, and with a run held paused, under 0.5 % of one core and within"
+echo "1.1 x the tick floor"

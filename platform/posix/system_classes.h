@@ -23,4 +23,14 @@ void RegisterSystemClasses();
 using ViewFiller = void (*)(HWND hwnd, WindowView& view);
 void SetViewFiller(LPCWSTR className, WindowKind kind, ViewFiller filler);
 
+// Marks a registered class whose windows draw their children as part of
+// themselves (a combo box draws its edit field): a change to such a child
+// makes its parent paint. Part of the class, as its style is.
+void SetClassDrawsItsChildren(LPCWSTR className);
+
+// Records what a control shows after it drew outside WM_PAINT, through
+// GetDC, as a static control does when its text changes: the front-ends
+// then show that drawing, as a screen shows the pixels.
+void RecordDrawing(HWND hwnd);
+
 }  // namespace standin

@@ -1,10 +1,12 @@
 #include "platform/terminal/terminal_frontend.h"
 
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <curses.h>
 #include <langinfo.h>
 
+#include "platform/posix/kernel32/system_timer.h"
 #include "platform/terminal/desktop_capture.h"
 #include "platform/terminal/terminal_restore.h"
 
@@ -60,12 +62,38 @@ const cchar_t* LineDrawing(char32_t ch)
 
 }  // namespace
 
-int64_t MonotonicMs()
+// A resize comes as a signal of its own (SIGWINCH), which ncurses turns into
+// input only when the terminal is read and the waits for a tick do not
+// report: it is noted here, so the next look reads (see InputToRead).
+namespace {
+
+volatile sig_atomic_t resized = 0;
+struct sigaction cursesOnResize {};
+
+void OnResize(int sig, siginfo_t* info, void* context)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    resized = 1;
+    if (cursesOnResize.sa_flags & SA_SIGINFO) {
+        if (cursesOnResize.sa_sigaction) cursesOnResize.sa_sigaction(sig, info, context);
+    } else if (cursesOnResize.sa_handler != SIG_DFL && cursesOnResize.sa_handler != SIG_IGN) {
+        cursesOnResize.sa_handler(sig);
+    }
 }
+
+void NoteResizes()
+{
+    struct sigaction ours {};
+    ours.sa_sigaction = OnResize;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&ours.sa_mask);
+    struct sigaction before {};
+    sigaction(SIGWINCH, &ours, &before);
+    if (before.sa_sigaction != OnResize) cursesOnResize = before;
+}
+
+}  // namespace
+
+int64_t MonotonicMs() { return int64_t(MonotonicNanoseconds() / 1000000); }
 
 TerminalFrontend::~TerminalFrontend() { TerminalFrontend::Shutdown(); }
 
@@ -109,8 +137,28 @@ bool TerminalFrontend::Open(FILE* in, FILE* out, const char* term, std::string& 
     utf8_ = codeset != nullptr && strcmp(codeset, "UTF-8") == 0;
     shown_ = Screen();
     redrawAll_ = true;
+    NoteResizes();
+    WatchInputDuringWaits(fileno(in), InputSeen, this);
     return true;
 }
+
+// ---- input and the system timer's waits: a wait until a tick watches the
+// terminal too, and when the tick came with nothing to read, the next look
+// at the queue need not read the terminal again.
+
+void TerminalFrontend::InputSeen(void* frontend, bool ready)
+{
+    static_cast<TerminalFrontend*>(frontend)->nothingToRead_ = !ready;
+}
+
+bool TerminalFrontend::InputToRead()
+{
+    const bool vouched = nothingToRead_ && !resized;
+    nothingToRead_ = false;  // only until the next look: a loop that never waits reads every time
+    resized = 0;
+    return !vouched;
+}
+// ---- end of input and the system timer's waits
 
 SIZE TerminalFrontend::Size() const
 {
@@ -123,6 +171,7 @@ SIZE TerminalFrontend::Size() const
 void TerminalFrontend::Shutdown()
 {
     if (!screen_) return;
+    WatchInputDuringWaits(-1, nullptr, nullptr);
     {
         InsideCurses inside;
         endwin();
@@ -197,7 +246,7 @@ void TerminalFrontend::Deliver(const std::vector<InputEvent>& events)
 void TerminalFrontend::Poll()
 {
     if (!screen_) return;
-    Deliver(ReadInput());
+    if (InputToRead()) Deliver(ReadInput());
     if (TakeCloseRequest()) InjectClose();
     DrawIfDue();
 }

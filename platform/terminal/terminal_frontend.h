@@ -27,7 +27,7 @@ namespace standin::terminal {
 
 // Milliseconds of a monotonic clock: what the frame limit is measured by.
 using MillisecondClock = int64_t (*)();
-int64_t MonotonicMs();
+int64_t MonotonicMs();  // the system timer's clock
 
 class TerminalFrontend : public Frontend {
 public:
@@ -60,6 +60,9 @@ public:
 private:
     void Show(const Screen& picture);
     short PairFor(Style style);
+    // The system timer's waits watch the terminal (system_timer.h).
+    static void InputSeen(void* frontend, bool ready);
+    bool InputToRead();
 
     MillisecondClock clock_;
     struct screen* screen_ = nullptr;
@@ -70,6 +73,7 @@ private:
     uint64_t drawnChange_ = 0;
     int64_t lastFrameMs_ = -1000;
     uint64_t frames_ = 0;
+    bool nothingToRead_ = false;  // the last wait's tick came with no input
     bool utf8_ = false;
     bool colours_ = false;
     bool defaultColours_ = false;

@@ -134,7 +134,8 @@ bool ControlHost::Activate()
 {
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
-    return PumpUntil([this] { return GetForegroundWindow() == hwnd_ && GetActiveWindow() == hwnd_; });
+    return PumpUntil("the host to be the active and foreground window",
+                     [this] { return GetForegroundWindow() == hwnd_ && GetActiveWindow() == hwnd_; });
 }
 
 std::vector<Command> ControlHost::CommandsWithCode(int code) const
@@ -224,21 +225,9 @@ void Settle()
 {
     // Input reaches the queue on its own time under Wine; the queue must stay
     // empty for a while (30 ms, however many sleeps of the system timer
-    // that takes) before everything sent is known to be handled.
-    // A queue that never falls quiet (Wine now and then keeps one busy for
-    // seconds after a window first gets the mouse) is left after a while:
-    // what the test sent has been taken by then, and the test's own checks
-    // say whether it did what it should.
-    constexpr DWORD kQuietMs = 30;
-    constexpr DWORD kLongest = 3000;
-    const DWORD start = GetTickCount();
-    for (DWORD quietSince = start; GetTickCount() - quietSince < kQuietMs && GetTickCount() - start < kLongest;) {
-        if (HandleOneMessage()) {
-            quietSince = GetTickCount();
-        } else {
-            Sleep(1);
-        }
-    }
+    // that takes) before everything sent is known to be handled. A queue
+    // that never falls quiet fails the test.
+    PumpUntilQuiet(30);
 }
 
 void DrawNow(HWND hwnd)

@@ -104,7 +104,8 @@ POINT ClientPointOnScreen(HWND hwnd, int x, int y);
 POINT CentreOnScreen(HWND hwnd);
 
 // Takes and dispatches messages until the queue stays empty for a moment,
-// so every input sent so far has been handled. Has a watchdog.
+// so every input sent so far has been handled. A queue that does not fall
+// quiet within the pump's watchdog fails the test.
 void Settle();
 
 // ---- what the screen shows

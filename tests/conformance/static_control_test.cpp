@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tests/conformance/control_host.h"
+#include "tests/conformance/paint_probe.h"
 #include "tests/support/program_dialog.h"
 
 namespace {
@@ -100,6 +101,31 @@ TEST_F(StaticControl, ColoursAreAskedWhenTheLabelPaintsNotWhenItIsLookedAt)
     SetWindowTextW(label, L"12:34:56");
     Settle();
     EXPECT_GE(QueriesFor(label), 1u) << "the new text is painted, and the paint asks";
+}
+
+// Windows' static control draws a new text within SetWindowTextW when it
+// is shown (through a DC of its own, not WM_PAINT), asking its colours
+// there, and leaves no paint behind; a hidden one draws nothing. Not
+// documented, and what Wine shows: the clock's second is on the screen
+// when SetWindowTextW returns.
+TEST_F(StaticControl, ShownLabelDrawsANewTextWithinTheCall)
+{
+    HWND hidden = host->AddControl(L"STATIC", L"00:00:00", WS_CHILD | SS_CENTER, 1012, 10, 12, 20, 3);
+    for (LPCWSTR text : {L"12:34:56", L"12:34:56"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        Settle();
+        host->colourQueries.clear();
+        paint_probe::PaintCounter counter(label);
+        EXPECT_TRUE(SetWindowTextW(label, text));
+        EXPECT_EQ(QueriesFor(label), 1u) << "drawn inside the call, the same text too";
+        EXPECT_EQ(counter.paints, 0) << "drawn without WM_PAINT";
+        EXPECT_FALSE(paint_probe::PaintDue(label)) << "no paint left behind";
+    }
+    Settle();
+    host->colourQueries.clear();
+    SetWindowTextW(hidden, L"12:34:56");
+    EXPECT_EQ(QueriesFor(hidden), 0u) << "a hidden label draws nothing";
+    DestroyWindow(hidden);
 }
 
 TEST_F(StaticControl, TheAnswerChoosesTextAndField)

@@ -9,9 +9,6 @@
 namespace dialog_input {
 namespace {
 
-// F24: on no keyboard anyone tests with, and no control does anything with it.
-constexpr WORD kMarkerKey = 0x87;
-
 INPUT KeyInput(WORD vk, bool up)
 {
     INPUT in{};
@@ -19,14 +16,6 @@ INPUT KeyInput(WORD vk, bool up)
     in.ki.wVk = vk;
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     return in;
-}
-
-void RunOne(HWND dialog, const MSG& msg)
-{
-    MSG m = msg;
-    if (dialog && IsWindow(dialog) && IsDialogMessageW(dialog, &m)) return;
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
 }
 
 }  // namespace
@@ -97,42 +86,16 @@ bool SettleDialog(HWND dialog, DWORD timeoutMs)
         DrainMessages(dialog);
         return false;
     }
-    Tap(kMarkerKey);
-    bool markerTaken = false;
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (GetTickCount() - start > timeoutMs) {
-            ADD_FAILURE() << "watchdog: the input sent was not all taken within " << timeoutMs << " ms";
-            return false;
-        }
-        MSG msg;
-        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (markerTaken) return true;
-            Sleep(1);
-            continue;
-        }
-        if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
-             msg.message == WM_SYSKEYUP) &&
-            msg.wParam == kMarkerKey) {
-            if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) markerTaken = true;
-            continue;
-        }
-        RunOne(dialog, msg);
-    }
+    return SettleInput(dialog, timeoutMs);
 }
 
-void DrainMessages(HWND dialog)
-{
-    // Bounded, not timed: a queue Wine keeps busy is left, and the test's own
-    // checks decide.
-    for (int i = 0; i < 10000 && HandleOneMessage(dialog); ++i) {
-    }
-}
+void DrainMessages(HWND dialog) { DrainQueue(dialog); }
 
 bool MakeForeground(HWND window, DWORD timeoutMs)
 {
     SetForegroundWindow(window);
-    return PumpUntil([&] { return GetForegroundWindow() == window && GetActiveWindow() == window; }, timeoutMs);
+    return PumpUntil("the window to be the active and foreground window",
+                     [&] { return GetForegroundWindow() == window && GetActiveWindow() == window; }, timeoutMs);
 }
 
 }  // namespace dialog_input

@@ -2,10 +2,9 @@
 // and the loop the program runs around a dialog (PeekMessageW,
 // IsDialogMessageW, else TranslateMessage and DispatchMessageW).
 //
-// Settling is deterministic rather than timed: SettleDialog presses a marker
-// key that nothing uses and runs the loop until the marker's release has been
-// taken. Input is taken in the order it was sent, so by then every key sent
-// before has been handled; whatever those keys posted is handled too.
+// Settling is deterministic rather than timed: SettleDialog is the pump's
+// SettleInput (tests/support/message_pump.h), which presses a marker key that
+// nothing uses and runs the loop until the marker's release has been taken.
 #pragma once
 
 #include <initializer_list>
@@ -43,7 +42,8 @@ void ClickOn(HWND hwnd);
 bool SettleDialog(HWND dialog, DWORD timeoutMs = 5000);
 
 // Handles what is waiting in the queue now, through the same loop, without
-// pressing anything (for when no window of the thread is in the foreground).
+// pressing anything (for when no window of the thread is in the foreground);
+// a queue that does not empty fails the test.
 void DrainMessages(HWND dialog = nullptr);
 
 // Makes window the foreground window and waits (with a watchdog) until the

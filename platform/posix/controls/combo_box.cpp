@@ -48,7 +48,7 @@ struct Combo {
     bool hadFocus = false;     // the edit field has had the focus at least once
 };
 
-ControlStates<Combo> combos;
+ControlStates<Combo> combos{FontRedraw::AtOnceAskedOrNot};
 
 std::wstring EditText(const Combo& c)
 {
@@ -476,6 +476,7 @@ void RegisterComboBox()
     wc.lpfnWndProc = ComboProc;
     wc.lpszClassName = L"ComboBox";
     RegisterClassW(&wc);
+    SetClassDrawsItsChildren(L"ComboBox");  // its view holds its edit field's
     SetViewFiller(L"ComboBox", WindowKind::ComboBox, FillComboView);
 }
 

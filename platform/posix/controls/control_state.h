@@ -2,8 +2,8 @@
 // its windows' state here: made when a window gets WM_NCCREATE, freed on
 // its WM_NCDESTROY, and found by the window's handle in between. The font a
 // control is given is part of every control's state and is kept the same
-// way for all: WM_SETFONT stores it (the control now looks different),
-// WM_GETFONT gives it back.
+// way for all: WM_SETFONT stores it and, only when its lParam asks, redraws
+// the control the way its class does; WM_GETFONT gives it back.
 #pragma once
 
 #include <map>
@@ -12,10 +12,19 @@
 
 namespace standin::controls {
 
+// How a class redraws when WM_SETFONT asks it to (lParam TRUE), as Windows'
+// controls do under Wine: a label paints before the message returns, an
+// edit box and a button are made invalid and paint from the queue, and a
+// progress bar, which shows no text, does not redraw. A combo box fits its
+// parts to the font and so paints before the message returns, asked or not.
+enum class FontRedraw { AtOnce, Queued, Never, AtOnceAskedOrNot };
+
 // State is the class's own struct; it has an `HFONT font` member.
 template <typename State>
 class ControlStates {
 public:
+    explicit ControlStates(FontRedraw fontRedraw) : fontRedraw_(fontRedraw) {}
+
     // A fresh state for a window being made (from its WM_NCCREATE).
     State& Make(HWND hwnd) { return states_[hwnd] = State{}; }
 
@@ -36,7 +45,11 @@ public:
         case WM_SETFONT:
             if (!state) break;
             state->font = reinterpret_cast<HFONT>(wParam);
+            if (fontRedraw_ == FontRedraw::Never) return 0;
+            if (!LOWORD(lParam) && fontRedraw_ != FontRedraw::AtOnceAskedOrNot) return 0;
             InvalidateRect(hwnd, nullptr, TRUE);
+            // The control alone, not its children: RDW_UPDATENOW without RDW_ALLCHILDREN.
+            if (fontRedraw_ != FontRedraw::Queued && IsWindowVisible(hwnd)) SendMessageW(hwnd, WM_PAINT, 0, 0);
             return 0;
         case WM_GETFONT:
             return state ? reinterpret_cast<LRESULT>(state->font) : 0;
@@ -50,6 +63,7 @@ public:
     }
 
 private:
+    FontRedraw fontRedraw_;
     std::map<HWND, State> states_;
 };
 

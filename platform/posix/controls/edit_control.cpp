@@ -27,7 +27,7 @@ struct Edit {
     bool inCombo = false;
 };
 
-ControlStates<Edit> edits;
+ControlStates<Edit> edits{FontRedraw::Queued};
 
 int SelStart(const Edit& e) { return std::min(e.anchor, e.caret); }
 int SelEnd(const Edit& e) { return std::max(e.anchor, e.caret); }

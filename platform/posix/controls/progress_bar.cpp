@@ -15,7 +15,7 @@ struct Progress {
     HFONT font = nullptr;
 };
 
-ControlStates<Progress> bars;
+ControlStates<Progress> bars{FontRedraw::Never};
 
 int Clamp(const Progress& p, int value)
 {

@@ -17,7 +17,7 @@ struct Button {
     bool pushed = false;     // drawn pushed in
 };
 
-ControlStates<Button> buttons;
+ControlStates<Button> buttons{FontRedraw::Queued};
 
 void SetPushed(HWND hwnd, Button& b, bool pushed)
 {

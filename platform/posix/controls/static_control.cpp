@@ -20,7 +20,7 @@ struct Label {
     Colours colours;  // as the last paint asked them
 };
 
-ControlStates<Label> labels;
+ControlStates<Label> labels{FontRedraw::AtOnce};
 
 // Asks the parent for the colours with the paint's DC. A parent that
 // answers with a brush has chosen the colours set into the DC; the brush
@@ -45,6 +45,19 @@ Colours AskColours(HWND hwnd, HDC hdc)
     return colours;
 }
 
+// Draws the label now, outside WM_PAINT, through a DC of its own: the
+// colours are asked as a paint asks them.
+void DrawAtOnce(HWND hwnd)
+{
+    const HDC hdc = GetDC(hwnd);
+    const Colours colours = AskColours(hwnd, hdc);
+    if (hdc) ReleaseDC(hwnd, hdc);
+    Label* label = labels.Find(hwnd);  // the parent's answer may have destroyed it
+    if (!label) return;
+    label->colours = colours;
+    RecordDrawing(hwnd);
+}
+
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE) labels.Make(hwnd);
@@ -59,6 +72,19 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (label) label->colours = colours;
         EndPaint(hwnd, &ps);
         return 0;
+    }
+    case WM_SETTEXT: {
+        // A shown label draws its new text before the call returns, asking
+        // its colours inside it, as Windows' static control does; a hidden
+        // one waits to be shown. The drawing leaves no paint behind, nor
+        // takes away one that was due for another reason.
+        const bool wasDue = GetUpdateRect(hwnd, nullptr, FALSE) != FALSE;
+        const LRESULT result = labels.Default(hwnd, msg, wParam, lParam);
+        if (labels.Find(hwnd) && IsWindowVisible(hwnd)) {
+            DrawAtOnce(hwnd);
+            if (!wasDue) ValidateRect(hwnd, nullptr);
+        }
+        return result;
     }
     case WM_GETDLGCODE:
         return DLGC_STATIC;

@@ -25,6 +25,17 @@ uint64_t LastTick();
 // Blocks in the kernel until the first tick at or after t.
 void SleepUntilTick(uint64_t t);
 
+// The terminal a front-end's input arrives on (fd -1: none), which the
+// waits for a tick also watch: input there breaks into the wait (the
+// terminal signals it, SIGIO), so an idle tick costs the one sleep, not a
+// look at the terminal and a sleep. The wait still lasts until the tick,
+// as Sleep does on Windows, and then tells seen(context, ready) whether
+// input came since the last wait reported: ready, the front-end reads; not
+// ready, it need not look until the next wait. Where fd is no terminal the
+// waits watch nothing and seen is never called.
+using InputSeen = void (*)(void* context, bool ready);
+void WatchInputDuringWaits(int fd, InputSeen seen, void* context);
+
 // Requests of a period of n ms: false when n is not one the timer offers,
 // or, for an end, when no request of n ms is in force.
 bool BeginTimerPeriod(UINT n);

@@ -81,12 +81,6 @@ void MakeView(Window* w, WindowView& view)
     }
 }
 
-bool DrawsItsChildren(const Window* w)
-{
-    const ClassView* c = ViewOfClass(w);
-    return c && c->kind == WindowKind::ComboBox && !w->dialog;
-}
-
 }  // namespace wm
 
 // A plain read: what the window showed when it last painted, where the

@@ -61,20 +61,16 @@ void ForgetWindow(HWND hwnd)
         Window* parent = w->parent;
         SetFocus(parent ? parent->handle : nullptr);
     }
-    if (active == hwnd) {
-        HWND next = nullptr;
-        if (w->owner && IsWindowVisible(w->owner)) {
-            next = w->owner;
-        } else {
-            for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it) {
-                if (*it != w && ((*it)->style & WS_VISIBLE) && !((*it)->style & WS_DISABLED)) {
-                    next = (*it)->handle;
-                    break;
-                }
-            }
-        }
-        Activate(next, WA_ACTIVE, true);
+    if (active == hwnd) Activate(NextToActivate(w), WA_ACTIVE, true);
+}
+
+HWND NextToActivate(const Window* leaving)
+{
+    if (leaving->owner && IsWindowVisible(leaving->owner)) return leaving->owner;
+    for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it) {
+        if (*it != leaving && ((*it)->style & WS_VISIBLE) && !((*it)->style & WS_DISABLED)) return (*it)->handle;
     }
+    return nullptr;
 }
 
 }  // namespace standin::wm

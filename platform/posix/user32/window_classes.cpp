@@ -62,6 +62,11 @@ const WindowClass* FindClass(LPCWSTR name)
 
 }  // namespace standin::wm
 
+void standin::SetClassDrawsItsChildren(LPCWSTR className)
+{
+    if (wm::WindowClass* c = wm::Lookup(className)) c->drawsItsChildren = true;
+}
+
 using namespace standin::wm;
 
 ATOM RegisterClassW(const WNDCLASSW* wc)

@@ -184,22 +184,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         w->style &= ~WS_VISIBLE;
         Expose(w);
         if (!w->parent) {
-            if (Active() == hWnd) {
-                // Activation passes to the owner, or else to the next
-                // visible top-level window.
-                HWND next = nullptr;
-                if (w->owner && IsWindowVisible(w->owner)) {
-                    next = w->owner;
-                } else {
-                    for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it) {
-                        if (*it != w && ((*it)->style & WS_VISIBLE) && !((*it)->style & WS_DISABLED)) {
-                            next = (*it)->handle;
-                            break;
-                        }
-                    }
-                }
-                Activate(next, WA_ACTIVE, true);
-            }
+            if (Active() == hWnd) Activate(NextToActivate(w), WA_ACTIVE, true);
         } else if (IsDescendant(hWnd, Focus())) {
             SetFocus(w->parent->handle);
         }

@@ -24,6 +24,9 @@ struct WindowClass {
     int cbWndExtra = 0;
     HINSTANCE instance = nullptr;
     HBRUSH background = nullptr;
+    // Its windows draw their children as part of themselves (a combo box
+    // draws its edit field): a child's change makes the parent paint.
+    bool drawsItsChildren = false;
 };
 
 // What the dialog manager keeps for a dialog besides its window bytes.
@@ -92,7 +95,6 @@ void Expose(Window* w);          // what lies under w shows again: w is hidden, 
 void RepaintDesktop();           // the screen itself changed (its size): the front-ends draw anew
 bool TakePaint(HWND filter, MSG& msg);  // WM_PAINT for an invalid shown window, parents first
 void MakeView(Window* w, standin::WindowView& view);  // what w shows now (desktop.cpp)
-bool DrawsItsChildren(const Window* w);  // its view holds its children's (a combo box) (desktop.cpp)
 
 // ---- timers (timers.cpp)
 void KillTimersOf(HWND hwnd);
@@ -102,6 +104,9 @@ bool IsTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);
 // ---- focus and activation (focus.cpp)
 void Activate(HWND hwnd, WORD how, bool focusIt);  // makes hwnd the active window (null: none)
 void ForgetWindow(HWND hwnd);        // a window is going away: move focus, activation, capture
+// Where activation goes when the active window hides or goes: its owner
+// while that is visible, else the topmost visible enabled top-level window.
+HWND NextToActivate(const Window* leaving);
 HWND Focus();
 HWND Active();
 
