@@ -30,29 +30,23 @@ cat "$out/stand-in.out"
 [ $standin_status = 0 ] || { echo "the recorder failed on the stand-in"; exit 1; }
 [ $wine_status = 0 ] || { echo "the recorder failed under Wine"; exit 1; }
 
-# Fields: script | step | state | painted=[label ids]. The state must be the
-# same; the labels the stand-in painted must be among those Windows painted.
-awk -F' [|] ' -v standin="$out/stand-in.log" '
-  function ids(field, into,    list, n, i) {
-    delete into
-    sub(/^painted=\[/, "", field); sub(/\]$/, "", field)
-    n = split(field, list, ",")
-    for (i = 1; i <= n; i++) into[list[i]] = 1
-  }
+# Fields: script | step | state | painted=[label ids]. Every field must be
+# the same, the labels that painted in each step too. Windows repaints what
+# a window uncovers; the scripts never uncover a label on Windows' screen
+# (its message boxes stand beside the main window there), and the stand-in's
+# desktop keeps each window's picture when another moves off it, so a label
+# paints only where the program or a control made it paint, on both homes.
+awk -v standin="$out/stand-in.log" '
   {
     if ((getline other < standin) <= 0) other = "(no line)"
     lines++
-    split(other, s, " [|] ")
-    if (s[1] == $1 && s[2] == $2 && s[3] == $3) {
-      ids(s[4], ours); ids($4, theirs); extra = ""
-      for (id in ours) if (!(id in theirs)) extra = extra " " id
-      if (extra == "") next
-      if (++differences <= 20)
-        printf "script \"%s\", step %s: the stand-in painted labels Wine did not:%s\n  stand-in: %s\n  Wine:     %s\n", $1, $2, extra, s[4], $4
-      next
-    }
+    if (other == $0) next
+    split(other, s, " [|] "); split($0, w, " [|] ")
     if (++differences <= 20) {
-      printf "script \"%s\", step %s:\n  stand-in: %s\n  Wine:     %s\n", $1, $2, s[3], $3
+      if (s[1] == w[1] && s[2] == w[2] && s[3] == w[3])
+        printf "script \"%s\", step %s: the labels painted differ\n  stand-in: %s\n  Wine:     %s\n", w[1], w[2], s[4], w[4]
+      else
+        printf "script \"%s\", step %s:\n  stand-in: %s\n  Wine:     %s\n", w[1], w[2], other, $0
     }
   }
   END {

@@ -40,7 +40,6 @@ namespace {
 using dialog_input::Tap;
 using dialog_input::TapWith;
 
-constexpr WORD kMarkerKey = 0x87;  // F24: nothing in the window uses it
 constexpr UINT_PTR kBoxTimer = 77;
 constexpr DWORD kWatchdogMs = 2000;
 const wchar_t kBoxCaption[] = L"Programador";
@@ -50,11 +49,11 @@ std::set<int> painted;  // the labels that painted in the current step
 int watchdogs = 0;     // waits that ran out: the run fails
 std::string where;     // the script and step being played, for the watchdog
 
-void RanOut(const char* what)
+// A wait of the pump that gave up: told, and the recording fails.
+void RanOut(const std::string& message)
 {
     ++watchdogs;
-    std::fprintf(stderr, "%s: watchdog: %s within %lu ms\n", where.c_str(), what,
-                 static_cast<unsigned long>(kWatchdogMs));
+    std::fprintf(stderr, "%s: %s\n", where.c_str(), message.c_str());
 }
 
 // Logs the commands; closes on the system close command as the program does;
@@ -86,58 +85,24 @@ INT_PTR CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// The program's loop for one message: the dialog's keys first.
-void RunOne(HWND dialog, MSG& msg)
-{
-    if (IsWindow(dialog) && IsDialogMessageW(dialog, &msg)) return;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-}
-
 bool OursInFront() { return GetForegroundWindow() && GetForegroundWindow() == GetActiveWindow(); }
 
 // Runs the loop until the input sent so far is all taken and the queue is
-// empty. Input goes to the foreground window's thread, so the marker is only
-// sent while one of ours is in front; otherwise only the queue is emptied.
+// empty, through the tests' one pump. Input goes to the foreground window's
+// thread, so the marker is only sent while one of ours is in front;
+// otherwise only the queue is emptied.
 void Settle(HWND dialog)
 {
-    const bool marker = OursInFront();
-    if (marker) Tap(kMarkerKey);
-    bool through = !marker;
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
-                             msg.message == WM_SYSKEYUP;
-            if (key && msg.wParam == kMarkerKey) {
-                through |= msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
-                continue;
-            }
-            RunOne(dialog, msg);
-            continue;
-        }
-        // Input that comes after the window has gone goes nowhere.
-        if (through || !IsWindow(dialog)) return;
-        if (GetTickCount() - start > kWatchdogMs) {
-            RanOut("the input was not all taken");
-            return;
-        }
-        Sleep(1);
-    }
+    if (OursInFront()) SettleInput(dialog, kWatchdogMs);
+    else DrainQueue(dialog, kWatchdogMs);
 }
 
 // Runs the loop until window is the active foreground window.
 void AwaitFront(HWND dialog)
 {
-    const DWORD start = GetTickCount();
-    while (!(IsWindow(dialog) && GetForegroundWindow() == dialog && GetActiveWindow() == dialog)) {
-        if (GetTickCount() - start > kWatchdogMs) {
-            RanOut("the window did not come to the front");
-            return;
-        }
-        if (!HandleOneMessage(dialog)) Sleep(1);
-    }
+    PumpUntil("the window to come to the front",
+              [&] { return IsWindow(dialog) && GetForegroundWindow() == dialog && GetActiveWindow() == dialog; },
+              kWatchdogMs, dialog);
 }
 
 struct MainWindow {
@@ -239,6 +204,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 2;
     }
+    SetWaitFailureReporter(RanOut);
     // The mouse starts where the clicks leave it.
     PutMouseAway();
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};

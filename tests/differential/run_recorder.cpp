@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr WORD kMarkerKey = 0x87;  // F24: nothing in the program or a box uses it
 constexpr DWORD kWatchdogMs = 5000;
 constexpr UINT kTickMs = 10;  // USER_TIMER_MINIMUM: no timer comes sooner
 const wchar_t kBoxCaption[] = L"Programador";
@@ -35,7 +34,7 @@ struct Player {
     std::string pendingLabel;  // the event played and not yet logged ("" : none)
     DWORD since = 0;           // when the wait for the present state began
     bool markerSent = false;
-    int markerToggle = 0;      // F24's toggle bit once the marker is taken
+    InputMarker marker{};      // the marker pressed after the event
     bool ending = false;       // every event played: the window and its boxes are being closed
     DWORD endingSince = 0;
     bool between = false;      // no window: the recorder's own loop settles the step
@@ -190,10 +189,7 @@ bool OursInFront() { return GetForegroundWindow() && GetForegroundWindow() == Ge
 // What the present step still waits for; empty when it has settled.
 std::string Awaited()
 {
-    if (player.markerSent) {
-        const SHORT key = GetKeyState(kMarkerKey);
-        if (key < 0 || (key & 1) != player.markerToggle) return "the input sent to be taken";
-    }
+    if (player.markerSent && !MarkerTaken(player.marker)) return "the input sent to be taken";
     HWND w = mainWindow.window;
     const bool oursUp = (w && IsWindow(w)) || MessageBoxUp();
     if (oursUp && !OursInFront()) return "a window of ours to be active in front";
@@ -345,8 +341,7 @@ void Step()
     player.markerSent = false;
     PlayEvent(e);
     if (OursInFront()) {
-        player.markerToggle = (GetKeyState(kMarkerKey) & 1) ^ 1;
-        dialog_input::Tap(kMarkerKey);
+        player.marker = PressMarker();
         player.markerSent = true;
     }
 }
