@@ -213,6 +213,14 @@ void UncoverWindow(HWND window)
         const bool covers = box.left < main.right && main.left < box.right && box.top < main.bottom &&
                             main.top < box.bottom;
         if (!covers) continue;
+#ifdef _WIN32
+        // The painted field holds both homes to the same labels because no
+        // box ever uncovers a label on Windows' screen: one that covers the
+        // window there breaks that rule, and the recording fails.
+        ++watchdogs;
+        std::fprintf(stderr, "%s, before event %zu: a box covers the main window on Windows' screen\n",
+                     player.script->name.c_str(), player.next);
+#endif
         const int h = box.bottom - box.top;
         POINT to{box.left, main.top - h};
         if (to.y < 0) to.y = main.bottom;
