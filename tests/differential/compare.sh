@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The differential test: plays every script against the stand-in (the native
 # build's recorder) and under Wine (this build's recorder, through the
-# emulator), then compares the two logs line by line. A difference fails
-# with the script, the step and both lines.
+# emulator), each from a scratch folder of its own (record.sh), at the same
+# time, then compares the two logs line by line. A difference fails with the
+# script, the step and both lines.
 #
 #   compare.sh NATIVE_RECORDER WINDOWS_RECORDER [EMULATOR...]
 set -uo pipefail
+here=$(dirname "$0")
 native=$1 windows=$2
 shift 2
 out=${TMPDIR:-/tmp}/colmatron-differential.$$
@@ -17,32 +19,34 @@ if [ ! -x "$native" ]; then
   echo "(build the POSIX home first, or point COLMATRON_NATIVE_RECORDER at it)"
   exit 1
 fi
-"$native" "$out/stand-in.log" || { echo "the recorder failed on the stand-in"; exit 1; }
-"$@" "$windows" "$out/windows.log" || { echo "the recorder failed under Wine"; exit 1; }
+# The two homes share no display and no folder, so they record side by side.
+bash "$here/record.sh" "$native" "$out/stand-in.log" >"$out/stand-in.out" 2>&1 &
+standin=$!
+bash "$here/record.sh" "$windows" "$out/windows.log" "$@"
+wine_status=$?
+wait $standin
+standin_status=$?
+cat "$out/stand-in.out"
+[ $standin_status = 0 ] || { echo "the recorder failed on the stand-in"; exit 1; }
+[ $wine_status = 0 ] || { echo "the recorder failed under Wine"; exit 1; }
 
-# Fields: script | step | state | painted=[label ids]. The state must be the
-# same; the labels the stand-in painted must be among those Windows painted.
-awk -F' [|] ' -v standin="$out/stand-in.log" '
-  function ids(field, into,    list, n, i) {
-    delete into
-    sub(/^painted=\[/, "", field); sub(/\]$/, "", field)
-    n = split(field, list, ",")
-    for (i = 1; i <= n; i++) into[list[i]] = 1
-  }
+# Fields: script | step | state | painted=[label ids]. Every field must be
+# the same, the labels that painted in each step too. Windows repaints what
+# a window uncovers; the scripts never uncover a label on Windows' screen
+# (its message boxes stand beside the main window there), and the stand-in's
+# desktop keeps each window's picture when another moves off it, so a label
+# paints only where the program or a control made it paint, on both homes.
+awk -v standin="$out/stand-in.log" '
   {
     if ((getline other < standin) <= 0) other = "(no line)"
     lines++
-    split(other, s, " [|] ")
-    if (s[1] == $1 && s[2] == $2 && s[3] == $3) {
-      ids(s[4], ours); ids($4, theirs); extra = ""
-      for (id in ours) if (!(id in theirs)) extra = extra " " id
-      if (extra == "") next
-      if (++differences <= 20)
-        printf "script \"%s\", step %s: the stand-in painted labels Wine did not:%s\n  stand-in: %s\n  Wine:     %s\n", $1, $2, extra, s[4], $4
-      next
-    }
+    if (other == $0) next
+    split(other, s, " [|] "); split($0, w, " [|] ")
     if (++differences <= 20) {
-      printf "script \"%s\", step %s:\n  stand-in: %s\n  Wine:     %s\n", $1, $2, s[3], $3
+      if (s[1] == w[1] && s[2] == w[2] && s[3] == w[3])
+        printf "script \"%s\", step %s: the labels painted differ\n  stand-in: %s\n  Wine:     %s\n", w[1], w[2], s[4], w[4]
+      else
+        printf "script \"%s\", step %s:\n  stand-in: %s\n  Wine:     %s\n", w[1], w[2], other, $0
     }
   }
   END {

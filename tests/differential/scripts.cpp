@@ -21,6 +21,10 @@ struct Draw {
     int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
 };
 
+// A box's Yes and No buttons (IDYES, IDNO).
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
 Event K(int vk) { return {EventKind::Key, vk}; }
 Event Click(int id) { return {EventKind::Click, id}; }
 
@@ -59,15 +63,43 @@ const std::vector<Choice>& Choices()
     return choices;
 }
 
-Script RandomScript(uint64_t seed, int length)
+// What a person does with runs: names, capacities, Play, Pause, Stop and
+// the ways out, boxes answered by key or click; Write lets a held run go on
+// by one chunk, so how far a run gets depends on the script, not on speed.
+const std::vector<Choice>& RunChoices()
+{
+    static const std::vector<Choice> choices = {
+        {6, EventKind::Key, {VK_TAB}},
+        {3, EventKind::ShiftTab, {0}},
+        {5, EventKind::Key, {VK_RETURN}},
+        {3, EventKind::Key, {VK_ESCAPE}},
+        {5, EventKind::Key, {VK_SPACE}},
+        {3, EventKind::Key, {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}},
+        {2, EventKind::Key, {'A', '1'}},
+        {2, EventKind::AltKey, {VK_F4}},
+        {16, EventKind::Click, {IDC_PLAY, IDC_PLAY, IDC_STOP, IDC_PAUSE, IDC_PAUSE, IDC_EXIT, IDC_NAME, IDC_CAPACITY}},
+        {1, EventKind::ClickArrow, {0}},
+        {2, EventKind::Focus, {IDC_NAME, IDC_PLAY, IDC_STOP, IDC_PAUSE}},
+        {6, EventKind::Name, {0, 0, 0, 1, 1, 2, 3}},
+        {2, EventKind::Capacity, {0, 1, 11}},
+        {14, EventKind::Write, {0}},
+        {2, EventKind::Foreign, {0, 1}},
+        {1, EventKind::PostClose, {0}},
+        {1, EventKind::PostSysClose, {0}},
+        {6, EventKind::ClickBox, {IDOK, kYes, kNo, IDCANCEL}},
+    };
+    return choices;
+}
+
+Script RandomScript(const std::string& name, const std::vector<Choice>& choices, uint64_t seed, int length)
 {
     Draw draw{seed};
     int total = 0;
-    for (const Choice& c : Choices()) total += c.weight;
-    Script s{"seed " + std::to_string(seed), {}};
+    for (const Choice& c : choices) total += c.weight;
+    Script s{name + std::to_string(seed), {}};
     for (int i = 0; i < length; ++i) {
         int pick = draw.Below(total);
-        for (const Choice& c : Choices()) {
+        for (const Choice& c : choices) {
             if (pick < c.weight) {
                 s.events.push_back({c.kind, c.params[draw.Below(static_cast<int>(c.params.size()))]});
                 break;
@@ -108,6 +140,44 @@ std::vector<Script> HandWritten()
     };
 }
 
+Event Do(EventKind kind, int param = 0) { return {kind, param}; }
+
+// The runs people make most, each told once, before the drawn ones.
+std::vector<Script> HandWrittenRuns()
+{
+    const Event write = Do(EventKind::Write);
+    const Event name = Do(EventKind::Name, 0);
+    return {
+        {"run: play, pause, pause again, stop",
+         {name, Click(IDC_PLAY), write, Click(IDC_PAUSE), write, Click(IDC_PAUSE), write, write, Click(IDC_STOP)}},
+        {"run: play from the keyboard, stop from the keyboard",
+         {name, Do(EventKind::Capacity, 1), Do(EventKind::Focus, IDC_PLAY), K(VK_SPACE), write, K(VK_SPACE), write,
+          K(VK_TAB), K(VK_SPACE), K(VK_SPACE)}},
+        {"run: the exit button and the close command during a run",
+         {name, Click(IDC_PLAY), write, Click(IDC_EXIT), write, {EventKind::AltKey, VK_F4}, Click(IDC_PLAY), write,
+          Do(EventKind::PostSysClose), name, Click(IDC_PLAY), Do(EventKind::PostClose), write, Click(IDC_STOP)}},
+        {"run: the name check's box, by key and by click",
+         {Do(EventKind::Name, 2), Click(IDC_PLAY), K(VK_RETURN), Do(EventKind::Name, 3), Click(IDC_PLAY),
+          Do(EventKind::ClickBox, IDOK), Click(IDC_PLAY), K(VK_ESCAPE)}},
+        {"run: a box left up while the window goes on",
+         {Do(EventKind::Name, 2), Click(IDC_PLAY), Click(IDC_NAME), name, Click(IDC_PLAY), write,
+          Click(IDC_STOP), Do(EventKind::ClickBox, IDOK), {EventKind::AltKey, VK_F4}}},
+        {"run: a file that is not a filler, kept and replaced",
+         {Do(EventKind::Foreign, 1), Do(EventKind::Name, 1), Click(IDC_PLAY), Do(EventKind::ClickBox, kNo),
+          Click(IDC_PLAY), Do(EventKind::ClickBox, kYes), write, Click(IDC_STOP), Do(EventKind::Foreign, 1),
+          Click(IDC_PLAY), K(VK_RETURN), Click(IDC_PLAY), K(VK_ESCAPE), K(VK_TAB), K(VK_SPACE), Click(IDC_STOP)}},
+        // The list's item chosen while another control has the focus, then
+        // the focus brought back by the keyboard and by SetFocus.
+        {"run: capacity chosen elsewhere",
+         {Do(EventKind::Focus, IDC_NAME), Do(EventKind::Capacity, 1), {EventKind::ShiftTab, 0}, K(VK_TAB),
+          Do(EventKind::Capacity, 11), {EventKind::ShiftTab, 0}, Do(EventKind::Focus, IDC_PLAY),
+          Do(EventKind::Capacity, 0), Do(EventKind::Focus, IDC_CAPACITY), Do(EventKind::Capacity, 1)}},
+        {"run: until the disk is full",
+         {name, Click(IDC_PLAY), write, write, write, write, write, write, write, write, write, write, K(VK_RETURN),
+          Click(IDC_PLAY), write, write, write, write, write, write, write, write, Do(EventKind::ClickBox, IDOK)}},
+    };
+}
+
 }  // namespace
 
 std::string EventName(const Event& e)
@@ -141,6 +211,12 @@ std::string EventName(const Event& e)
     case EventKind::PostClose: return "Post WM_CLOSE";
     case EventKind::PostCommand: return "Post command " + id;
     case EventKind::Box: return "Message box";
+    case EventKind::Name: return std::string("Name \"") + kRunNames[e.param] + "\"";
+    case EventKind::Capacity: return "Capacity row " + id;
+    case EventKind::Write: return "Write a chunk";
+    case EventKind::Foreign: return std::string("Foreign file \"") + kRunNames[e.param] + "\"";
+    case EventKind::PostSysClose: return "Post SC_CLOSE";
+    case EventKind::ClickBox: return "Click box button " + id;
     }
     return "?";
 }
@@ -148,6 +224,15 @@ std::string EventName(const Event& e)
 std::vector<Script> AllScripts(int count, int length)
 {
     std::vector<Script> scripts = HandWritten();
-    for (int seed = 1; seed <= count; ++seed) scripts.push_back(RandomScript(static_cast<uint64_t>(seed), length));
+    for (int seed = 1; seed <= count; ++seed)
+        scripts.push_back(RandomScript("seed ", Choices(), static_cast<uint64_t>(seed), length));
+    return scripts;
+}
+
+std::vector<Script> AllRunScripts(int count, int length)
+{
+    std::vector<Script> scripts = HandWrittenRuns();
+    for (int seed = 1; seed <= count; ++seed)
+        scripts.push_back(RandomScript("run seed ", RunChoices(), static_cast<uint64_t>(seed), length));
     return scripts;
 }

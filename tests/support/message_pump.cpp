@@ -93,8 +93,9 @@ bool PumpUntilQuiet(DWORD quietMs, HWND dialog, DWORD timeoutMs)
                 });
 }
 
-bool SettleInput(HWND dialog, DWORD timeoutMs)
+InputMarker PressMarker()
 {
+    InputMarker m{GetKeyState(kMarkerKey)};
     INPUT marker[2]{};
     for (INPUT& in : marker) {
         in.type = INPUT_KEYBOARD;
@@ -102,10 +103,26 @@ bool SettleInput(HWND dialog, DWORD timeoutMs)
     }
     marker[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, marker, sizeof(INPUT));
+    return m;
+}
+
+bool MarkerTaken(const InputMarker& marker)
+{
+    // Each press taken flips the key's toggle bit; the release taken clears
+    // its down bit.
+    const SHORT now = GetKeyState(kMarkerKey);
+    return now >= 0 && (now & 1) != (marker.keyState & 1);
+}
+
+bool SettleInput(HWND dialog, DWORD timeoutMs)
+{
+    const InputMarker pressed = PressMarker();
     bool markerBack = false;
     return Pump(
         {"the input sent so far to be taken (the marker key's release)", timeoutMs, dialog},
-        [&](bool empty) { return markerBack && empty; },
+        // The key state follows the marker also where it reached no window
+        // (the input before it closed the window).
+        [&](bool empty) { return (markerBack || MarkerTaken(pressed)) && empty; },
         [&](const MSG& msg) {
             if (!IsKey(msg.message) || msg.wParam != kMarkerKey) return false;
             markerBack |= msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;

@@ -58,6 +58,17 @@ bool PumpUntilQuiet(DWORD quietMs, HWND dialog = nullptr, DWORD timeoutMs = 1000
 // front.
 bool SettleInput(HWND dialog = nullptr, DWORD timeoutMs = 5000);
 
+// The same marker for a waiter that runs no loop of its own (the program's
+// loops run, and it looks between their messages): PressMarker presses and
+// releases it; MarkerTaken says whether the thread has taken both since,
+// judged by the key's state, which follows the marker also where it reached
+// no window.
+struct InputMarker {
+    SHORT keyState;  // the marker key's state before the press
+};
+InputMarker PressMarker();
+bool MarkerTaken(const InputMarker& marker);
+
 // Throws away what is waiting, unhandled: leftovers of a window (posted
 // clicks, a quit) that must not reach the next test. A window that needs
 // painting still paints.

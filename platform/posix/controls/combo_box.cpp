@@ -45,6 +45,7 @@ struct Combo {
     HFONT font = nullptr;
     bool settingEdit = false;  // the box itself is changing the edit field
     bool keepSelOnce = false;  // the arrows chose the item: the next typing leaves it chosen
+    bool hadFocus = false;     // the edit field has had the focus at least once
 };
 
 ControlStates<Combo> combos{FontRedraw::AtOnceAskedOrNot};
@@ -66,7 +67,12 @@ void SetEditText(HWND hwnd, const std::wstring& text)
     c->settingEdit = true;
     HWND edit = c->edit;
     SetWindowTextW(edit, text.c_str());
-    SendMessageW(edit, EM_SETSEL, 0, -1);
+    // The new text is selected in a box that has the focus, or that never
+    // had it (its first focus then finds the text selected). A box that had
+    // the focus and lost it keeps the caret at the start, where setting a
+    // text leaves it, and gets the focus back that way: that is what Wine
+    // shows for CB_SETCURSEL and the focus coming back after it.
+    if (GetFocus() == edit || !c->hadFocus) SendMessageW(edit, EM_SETSEL, 0, -1);
     if ((c = combos.Find(hwnd))) c->settingEdit = false;
 }
 
@@ -214,6 +220,7 @@ void EditNotification(HWND hwnd, Combo& c, int code)
         if (!c.settingEdit) EditChanged(hwnd, c);
         break;
     case EN_SETFOCUS:
+        c.hadFocus = true;
         InvalidateRect(hwnd, nullptr, TRUE);
         NotifyParent(hwnd, CBN_SETFOCUS);
         break;

@@ -40,6 +40,7 @@ constexpr int kButtonWidth = 10;
 struct BoxState {
     UINT type;
     int result = 0;
+    std::vector<HWND> disabled;  // the windows the box disabled while it is up
 };
 
 std::map<HWND, BoxState>& Boxes()
@@ -82,10 +83,20 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
         // button: that is what Wine does (Windows documents IDOK for a box
         // with only OK, and no effect for one with Yes and No).
         it->second.result = IDCANCEL;
-        return TRUE;
+    } else {
+        for (const BoxButton& b : ButtonsOf(it->second.type))
+            if (b.id == id) it->second.result = id;
+        if (it->second.result == 0) return TRUE;
     }
-    for (const BoxButton& b : ButtonsOf(it->second.type))
-        if (b.id == id) it->second.result = id;
+    // An answered box goes from the screen at once, as a dialog ended by
+    // EndDialog does, even while another loop runs above its own (a run
+    // started from the window while the box was up): under Wine the window
+    // beneath is active again at once. Its own loop destroys it later.
+    const std::vector<HWND> disabled = it->second.disabled;
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    if (DialogState* d = DialogOf(hwnd)) d->ended = true;
+    if (IsChild(hwnd, GetFocus())) SetFocus(hwnd);
+    ShowWindow(hwnd, SW_HIDE);
     return TRUE;
 }
 
@@ -165,9 +176,8 @@ using namespace standin::wm;
 int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
 {
     if (hWnd && !IsWindow(hWnd)) hWnd = nullptr;
-    HWND previous = GetActiveWindow();
 
-    HWND over = hWnd ? TopLevelOf(Find(hWnd))->handle : previous;
+    HWND over = hWnd ? TopLevelOf(Find(hWnd))->handle : GetActiveWindow();
     HWND box = CreateBox(hWnd, over, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
     int result = 0;
     std::vector<HWND> disabled;
@@ -190,6 +200,7 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
                 disabled.push_back(h);
             }
         }
+        Boxes()[box].disabled = disabled;
         MSG msg;
         while (IsWindow(box) && Boxes()[box].result == 0) {
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -221,8 +232,11 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
         DestroyWindow(box);
         Boxes().erase(box);
     }
-    if (previous && IsWindow(previous) && IsWindowVisible(previous) && GetActiveWindow() != previous)
-        SetActiveWindow(previous);
+    // The activation then passes as for any window that goes: to the owner,
+    // else to the next window in the z-order, which is the window active
+    // before the box only when nothing else came between (under Wine a
+    // second box answered gives the activation to the first box, not to the
+    // window clicked in between).
     return result;
 }
 

@@ -42,15 +42,24 @@ POINT ClientOriginOnScreen(const Window* w)
     return {p.x + c.left, p.y + c.top};
 }
 
+// The top of its band: a topmost window (WS_EX_TOPMOST) goes above all,
+// any other only as far as the lowest topmost one, which stays above every
+// window that is not, active or not, as Windows documents for the z-order.
 void BringToTop(Window* w)
 {
     if (w->parent) return;
     auto& list = TopLevels();
     auto it = std::find(list.begin(), list.end(), w);
-    if (it == list.end() || it + 1 == list.end()) return;
+    if (it == list.end()) return;
+    const auto from = it - list.begin();
     list.erase(it);
-    list.push_back(w);
-    RepaintDesktop();  // the windows' pictures stay; only their order changed
+    auto at = list.end();
+    if (!(w->exStyle & WS_EX_TOPMOST)) {
+        at = std::find_if(list.begin(), list.end(), [](const Window* o) { return (o->exStyle & WS_EX_TOPMOST) != 0; });
+    }
+    const auto to = at - list.begin();
+    list.insert(at, w);
+    if (to != from) RepaintDesktop();  // the windows' pictures stay; only their order changed
 }
 
 namespace {

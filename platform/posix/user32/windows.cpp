@@ -231,7 +231,13 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     if (parent) {
         parent->children.push_back(w);
     } else {
-        TopLevels().push_back(w);
+        // A new window is on top of its band: below the topmost windows
+        // unless it is one.
+        auto& list = TopLevels();
+        auto at = list.end();
+        if (!(w->exStyle & WS_EX_TOPMOST))
+            at = std::find_if(list.begin(), list.end(), [](const Window* o) { return (o->exStyle & WS_EX_TOPMOST) != 0; });
+        list.insert(at, w);
     }
 
     CREATESTRUCTW cs{};
