@@ -1,16 +1,17 @@
 #include "app/main_window_events.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "app/file_name_check.h"
 #include "app/main_window.h"
+#include "app/run_report.h"
 #include "display/ansi_text.h"
 #include "display/capacity_texts.h"
 #include "display/elapsed_clock.h"
 #include "fill/fill_run.h"
+#include "fill/fill_target.h"
 #include "fill/return_to_idle.h"
 #include "fill/run_state.h"
 
@@ -63,12 +64,25 @@ std::string SelectedCapacityText(HWND hwnd)
     return WideToAnsi(text.data());
 }
 
-// A run that left chunks unwritten says so; one that wrote them all, or
-// whose window is gone, says nothing.
-void ReportUnwrittenChunks(HWND hwnd)
+// A run that could not write, or left chunks off the disk, says so; then a
+// disk that did not fill says that. A run whose window is gone says nothing.
+void ReportRunEnd(HWND hwnd)
 {
-    const std::string text = RunReportText();
-    if (!text.empty() && IsWindow(hwnd)) ShowNotice(text, MB_OK | MB_ICONWARNING);
+    for (const std::string& text : {RunReportText(), NotFullText()})
+        if (!text.empty() && IsWindow(hwnd)) ShowNotice(text, MB_OK | MB_ICONWARNING);
+}
+
+// An earlier file of the name that is not a filler file is replaced only
+// when the user says so; the default answer keeps it.
+bool MayReplaceEarlierFile()
+{
+    runState.replaceAnyEarlier = false;
+    ChooseTarget();
+    if (ExamineEarlierFile() != EarlierFile::Other) return true;
+    const int answer = MessageBoxW(nullptr, AnsiToWide(ReplaceQuestionText(runState.fileName)).c_str(),
+                                   AnsiToWide("Programador").c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    runState.replaceAnyEarlier = answer == IDYES;
+    return runState.replaceAnyEarlier;
 }
 
 // A disabled button loses the focus and nothing gets it, which would leave
@@ -92,12 +106,13 @@ void Play(HWND hwnd)
         ShowNotice("Tienes que escribir un nombre de fichero permitido ...", MB_OK);
         return;
     }
+    if (!MayReplaceEarlierFile()) return;
     SetTimer(hwnd, IDT_CLOCK, 1000, nullptr);
     KeepKeyboardFocus(hwnd);
     EnableWindow(GetDlgItem(hwnd, IDC_PLAY), FALSE);
     EnableWindow(GetDlgItem(hwnd, IDC_EXIT), FALSE);
     RunFill(hwnd);
-    ReportUnwrittenChunks(hwnd);
+    ReportRunEnd(hwnd);
 }
 
 void Command(HWND hwnd, WORD id, WORD code)
@@ -113,17 +128,6 @@ void Command(HWND hwnd, WORD id, WORD code)
 }
 
 }  // namespace
-
-std::string RunReportText()
-{
-    if (runState.chunksNotWritten == 0) return std::string();
-    const long long asked = static_cast<long long>(runState.capacityGiB) * CHUNKS_PER_GIB;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s: escritos %lld de %lld MiB.",
-                  runState.diskFull ? "Disco lleno" : "No se pudo escribir todo el fichero",
-                  static_cast<long long>(runState.chunksWritten), asked);
-    return text;
-}
 
 LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {

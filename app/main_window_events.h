@@ -8,13 +8,6 @@
 // ticks and for Stop and Pause.
 #pragma once
 
-#include <string>
-
 #include "platform/win32.h"
 
 LRESULT MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// The text of the box that ends a run which left chunks unwritten ("Disco
-// lleno: escritos N de M MiB." or "No se pudo escribir todo el fichero:
-// ..."), from the last run's counts; empty when every chunk went in.
-std::string RunReportText();

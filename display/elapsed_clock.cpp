@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr ULONGLONG kWrapSeconds = 100ULL * 3600;  // 99:59:59 is the last time shown before 00:00:00
+
 std::string TwoDigits(SHORT v)
 {
     return v <= 9 && v >= 0 ? "0" + std::to_string(v) : std::to_string(v);
@@ -13,18 +15,21 @@ std::string TwoDigits(SHORT v)
 
 }  // namespace
 
-void AdvanceClock()
+ULONGLONG ElapsedRunMs()
 {
-    runState.seconds += 1;
-    if (runState.seconds > 59) {
-        runState.seconds = 0;
-        runState.minutes += 1;
-    }
-    if (runState.minutes > 59) {
-        runState.minutes = 0;
-        runState.hours += 1;
-    }
-    if (runState.hours > 99) runState.hours = 0;
+    const ULONGLONG now = GetTickCount64();
+    ULONGLONG paused = runState.pausedMs;
+    if (runState.pauseStartTick != 0) paused += now - runState.pauseStartTick;
+    const ULONGLONG since = now - runState.runStartTick;
+    return since > paused ? since - paused : 0;
+}
+
+void SetClockSeconds(ULONGLONG seconds)
+{
+    seconds %= kWrapSeconds;
+    runState.hours = static_cast<SHORT>(seconds / 3600);
+    runState.minutes = static_cast<SHORT>(seconds / 60 % 60);
+    runState.seconds = static_cast<SHORT>(seconds % 60);
 }
 
 std::string ClockText()
@@ -34,6 +39,6 @@ std::string ClockText()
 
 void TickClock(HWND window)
 {
-    AdvanceClock();
+    SetClockSeconds((ElapsedRunMs() + 500) / 1000);
     SetWindowTextW(GetDlgItem(window, IDC_CLOCK), AnsiToWide(ClockText()).c_str());
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "fill/disk_flush.h"
 #include "fill/fill_target.h"
 #include "fill/run_state.h"
 
@@ -37,7 +38,10 @@ void CutBackTo(HANDLE file, LONGLONG length)
 // Asking for the rest gives the reason.
 ChunkResult WriteAt(HANDLE file, const BYTE* buffer, LONGLONG lengthBefore)
 {
-    if (GetFileType(file) != FILE_TYPE_DISK) return ChunkResult::NotWritten;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        SetLastError(ERROR_INVALID_NAME);  // a device's name, not a file's
+        return ChunkResult::NotWritten;
+    }
     LARGE_INTEGER offset;
     offset.QuadPart = runState.writePosition - 1;
     if (!SetFilePointerEx(file, offset, nullptr, FILE_BEGIN)) return ChunkResult::NotWritten;
@@ -50,8 +54,9 @@ ChunkResult WriteAt(HANDLE file, const BYTE* buffer, LONGLONG lengthBefore)
         written += more;
     }
     if (ok && written == size) return ChunkResult::Written;
-    const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    const DWORD error = ok ? ERROR_DISK_FULL : GetLastError();  // a short success: no room for the rest
     CutBackTo(file, lengthBefore);
+    SetLastError(error);
     return IsDiskFull(error) ? ChunkResult::DiskFull : ChunkResult::NotWritten;
 }
 
@@ -70,18 +75,33 @@ ChunkResult WriteChunk()
     if (buffer) buffer.get()[CHUNK_SIZE - 1] = static_cast<BYTE>(value);
 
     ChunkResult result = ChunkResult::NotWritten;
+    DWORD error = ERROR_PATH_NOT_FOUND;  // no safe target: the folder cannot be reached by this name
     if (!runState.target.empty()) {
         HANDLE file = OpenFillerFile();
         if (file == INVALID_HANDLE_VALUE) {
-            if (IsDiskFull(GetLastError())) result = ChunkResult::DiskFull;
+            error = GetLastError();
+            if (IsDiskFull(error)) result = ChunkResult::DiskFull;
         } else {
             const LONGLONG lengthBefore = EndOf(file);
-            if (buffer) result = WriteAt(file, buffer.get(), lengthBefore);
+            error = ERROR_NOT_ENOUGH_MEMORY;
+            if (buffer) {
+                result = WriteAt(file, buffer.get(), lengthBefore);
+                error = GetLastError();
+            }
+            if (result == ChunkResult::Written) {
+                NoteChunkWritten(runState.writePosition - 1 + CHUNK_SIZE);
+                if (FlushDue() && !FlushOpenFile(file)) {
+                    result = ChunkResult::NotOnDisk;
+                    error = GetLastError();
+                }
+            }
             // Some file systems (network ones) report a full disk only when
             // the data goes out, at the close: the chunk is then not on
             // disk, and the file goes back to its length before it.
             if (!CloseHandle(file) && result == ChunkResult::Written && IsDiskFull(GetLastError())) {
                 result = ChunkResult::DiskFull;
+                error = ERROR_DISK_FULL;
+                if (runState.unflushedChunks > 0) --runState.unflushedChunks;
                 HANDLE again = OpenFillerFile();
                 if (again != INVALID_HANDLE_VALUE) {
                     CutBackTo(again, lengthBefore);
@@ -91,5 +111,6 @@ ChunkResult WriteChunk()
         }
     }
     runState.writePosition += 1024 * 1024;
+    SetLastError(result == ChunkResult::Written ? ERROR_SUCCESS : error);
     return result;
 }

@@ -4,12 +4,16 @@
 // stays open between chunks. The position advances whatever happens. It
 // writes to runState.target (ChooseTarget); a chunk that does not go in
 // whole leaves the file as long as it was before it.
+//
+// When a flush is due (fill/disk_flush.h) it is made on the chunk's own
+// handle before it is closed. On NotWritten the last error says why.
 #pragma once
 
 enum class ChunkResult {
-    Written,     // the whole chunk is on disk
+    Written,     // the whole chunk went into the file (on disk once a flush covers it)
     NotWritten,  // skipped: no target, the file could not be opened, the write failed
     DiskFull,    // not (wholly) written because the disk is full
+    NotOnDisk,   // written, but the flush after it failed: the disk did not keep it
 };
 
 ChunkResult WriteChunk();

@@ -6,11 +6,22 @@
 // chunks. It holds the system timer's 1 ms period while it writes, not
 // while it is paused (fill/timer_period.h).
 //
-// The run ends early after Stop, when the window is gone, and after a chunk
-// that found the disk full. runState.chunksWritten and chunksNotWritten say
-// what it achieved; diskFull says it ended at a full disk. It touches only
-// the file ChooseTarget picks for the typed name; without a safe target it
-// touches no file and counts every chunk of the run as not written.
+// The data goes out to the disk as the run goes (fill/disk_flush.h): the bar
+// shows the share the disk holds, a pause flushes first, and before the run
+// returns, however it ended, its file is on the disk.
+//
+// The run ends early after Stop, when the window is gone, after a chunk
+// that found the disk full, after a flush the disk refused (flushFailed),
+// and after a first chunk that could not be written for another reason
+// (cannotWrite holds the system's error; the rest would only fail alike).
+// runState.chunksOnDisk, chunksWritten and chunksNotWritten say what it
+// achieved. It touches only the file ChooseTarget picks for the typed name;
+// without a safe target it touches no file and counts every chunk of the
+// run as not written. An earlier file of the name that is not a filler file
+// is replaced only when runState.replaceAnyEarlier says the user agreed;
+// otherwise the run touches nothing. It keeps the run's start and its
+// pauses for the clock (display/elapsed_clock.h) and reads the disk's free
+// room before and after (fill/disk_room.h).
 #pragma once
 
 #include "platform/win32.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fill/filler_file.h"
 #include "fill/run_state.h"
 
 namespace {
@@ -88,14 +89,32 @@ void ChooseTarget()
     runState.targetFolder = finalFolder;
 }
 
-void RemoveEarlierFile()
+EarlierFile ExamineEarlierFile()
 {
-    if (runState.earlier.empty()) return;
+    if (runState.earlier.empty()) return EarlierFile::None;
+    const DWORD attributes = GetFileAttributesW(runState.earlier.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EarlierFile::None;
+    HANDLE entry = CreateFileW(runState.earlier.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // A file that cannot be read cannot be judged: it is asked about.
+    if (entry == INVALID_HANDLE_VALUE) return EarlierFile::Other;
+    EarlierFile found = EarlierFile::None;
+    if (GetFileType(entry) == FILE_TYPE_DISK && LeadsToTarget(entry))
+        found = LooksLikeFillerFile(entry) ? EarlierFile::Filler : EarlierFile::Other;
+    CloseHandle(entry);
+    return found;
+}
+
+bool RemoveEarlierFile()
+{
+    if (runState.earlier.empty()) return true;
+    // Judged again now, not only when Play asked: the file may have changed.
+    if (!runState.replaceAnyEarlier && ExamineEarlierFile() == EarlierFile::Other) return false;
     // The entry itself, not where a link of it leads; a folder does not
     // open this way at all.
     HANDLE entry = CreateFileW(runState.earlier.c_str(), DELETE | FILE_WRITE_ATTRIBUTES, kShareAll, nullptr,
                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (entry == INVALID_HANDLE_VALUE) return;
+    if (entry == INVALID_HANDLE_VALUE) return true;
     // A name that denotes a pipe or a device is no earlier file: it stays,
     // and no chunk is written into it either.
     if (GetFileType(entry) == FILE_TYPE_DISK && LeadsToTarget(entry)) {
@@ -106,6 +125,7 @@ void RemoveEarlierFile()
         SetFileInformationByHandle(entry, FileDispositionInfo, &dispose, sizeof dispose);  // a failure leaves the file
     }
     CloseHandle(entry);
+    return true;
 }
 
 HANDLE OpenFillerFile()
@@ -123,6 +143,9 @@ HANDLE OpenFillerFile()
         file = CreateFileW(runState.target.c_str(), access, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
     }
+    // An entry that is there but never opens (under Wine a link that leads
+    // nowhere) holds the name against us: to the user, access is denied.
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) SetLastError(ERROR_ACCESS_DENIED);
     if (file == INVALID_HANDLE_VALUE) return file;
     FILE_STANDARD_INFO info;
     if (!LeadsToTarget(file) || !GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) ||

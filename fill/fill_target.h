@@ -16,12 +16,22 @@
 // alias.
 void ChooseTarget();
 
+// What the run would find of an earlier file of the name (after
+// ChooseTarget): none it would remove (no entry, a folder, a pipe or
+// device, a link that leads elsewhere), one it may replace without asking
+// (empty or a filler file, fill/filler_file.h), or another file, which is
+// replaced only when the user agrees (runState.replaceAnyEarlier).
+enum class EarlierFile { None, Filler, Other };
+EarlierFile ExamineEarlierFile();
+
 // Removes the entry the name resolved to when the run started, after
 // resetting its attributes to archive alone (so read-only, hidden and
 // system ones go too). A folder, a pipe or device, a link that leads
 // elsewhere, an entry held open by another program or one the system
-// refuses is left as it is.
-void RemoveEarlierFile();
+// refuses is left as it is. False, with nothing touched, when the entry is
+// another file than a filler file and the user did not agree to lose it:
+// the run must not write then.
+bool RemoveEarlierFile();
 
 // Opens the filler file for reading and writing without sharing, creating
 // it when missing. Fails (ERROR_ACCESS_DENIED) when the handle would lead

@@ -29,9 +29,30 @@ struct RunState {
     DWORD randomState;
     HWND ActiveDialog;  // the main window while it is active, else null
     // What the current run achieved; reset when a run starts.
-    LONGLONG chunksWritten;
+    LONGLONG chunksWritten;     // taken by the system (WriteFile succeeded)
     LONGLONG chunksNotWritten;
+    LONGLONG chunksOnDisk;      // covered by a flush that succeeded: what the disk holds
     bool diskFull;      // the run ended early because the disk was full
+    bool flushFailed;   // the disk refused data at a flush: the run ended there
+    DWORD cannotWrite;  // the system's error when the run could not write at all, else 0
+    // The pacing of the flushes (fill/disk_flush.h).
+    LONGLONG unflushedChunks;   // written since the last flush
+    LONGLONG unflushedEnd;      // byte end of the last chunk written, flushed or not
+    LONGLONG onDiskEnd;         // byte end of the last chunk on disk
+    LONGLONG flushBudget;       // bytes written between two flushes
+    ULONGLONG lastFlushTick;    // GetTickCount64 when the last flush ended
+    // The run's clock: real time, less the pauses (display/elapsed_clock.h).
+    ULONGLONG runStartTick;     // GetTickCount64 when the run started
+    ULONGLONG pausedMs;         // time spent paused so far
+    ULONGLONG pauseStartTick;   // when the pause in force began; 0 when none
+    // The disk's free room before the first chunk and after the last flush
+    // (fill/disk_room.h); spaceKnown says both were read.
+    ULONGLONG freeBefore;
+    ULONGLONG freeAfter;
+    bool spaceKnown;
+    // An earlier file that is not a filler file may be replaced only when
+    // the user said yes to it for this run; Play sets it, every run clears it.
+    bool replaceAnyEarlier;
     // The file the current run touches, chosen when it starts (ChooseTarget).
     std::wstring target;        // the path it is opened by; empty: no safe target
     std::wstring earlier;       // the entry the name resolved to then, by its name on disk; empty: none

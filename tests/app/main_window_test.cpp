@@ -313,23 +313,103 @@ TEST(MainWindow, SystemCloseCommandEndsTheWindowAlsoDuringARun)
     EXPECT_EQ(runState.stop, 1);
 }
 
-TEST(MainWindow, ARunThatCouldNotWriteSaysSo)
+// A run that cannot write at all ends at its first chunk and says why.
+TEST(MainWindow, ARunThatCouldNotWriteSaysWhyAtOnce)
 {
-    // A folder of the chosen name: every chunk fails, none is a full disk.
+    // A folder of the chosen name: the file cannot be opened, access denied.
     Filler folder;
     fs::create_directory(folder.cleanup.path);
     RunMainWindow({
-        Do("Play", [&](HWND w) { StartRun(w, folder.wide, kRow1GiB); }),
+        Do("Play", [&](HWND w) { StartRun(w, folder.wide, kRow200GiB); }),
         When("the box", [](HWND) { return FindMessageBox(L"Programador") != nullptr; },
-             [](HWND) {
+             [&](HWND) {
                  HWND box = FindMessageBox(L"Programador");
-                 EXPECT_EQ(MessageBoxText(box), L"No se pudo escribir todo el fichero: escritos 0 de 1024 MiB.");
+                 EXPECT_EQ(MessageBoxText(box), L"No se pudo escribir \u00ab" + folder.wide + L"\u00bb: acceso denegado.");
+                 EXPECT_EQ((runState.writePosition - 1) / CHUNK_SIZE, 1) << "no chunk after the first";
                  PostMessageW(box, WM_COMMAND, IDOK, 0);
              }),
         RunEnded(),
         Exit(),
     });
     EXPECT_TRUE(fs::is_directory(folder.cleanup.path)) << "the folder is left alone";
+}
+
+// An earlier file of the name that is not a filler file is asked about:
+// Yes and No, No the default. No (or Enter) keeps it byte for byte and
+// starts nothing; Yes replaces it with the run's file.
+TEST(MainWindow, AnEarlierFileThatIsNoFillerFileIsAskedAbout)
+{
+    const std::string content = "no soy un relleno\r\n";
+    const struct Case {
+        const char* how;
+        bool yes;
+    } cases[] = {{"No", false}, {"Enter: the default, No", false}, {"Yes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Filler file;
+        std::ofstream(file.cleanup.path, std::ios::binary) << content;
+        bool asked = false;
+        runState.writePosition = 0;
+        RunMainWindow({
+            Do("Play", [&](HWND w) { StartRun(w, file.wide, kRow200GiB); }),
+            When("the question", [](HWND) { return FindMessageBox(L"Programador") != nullptr; },
+                 [&](HWND w) {
+                     HWND box = FindMessageBox(L"Programador");
+                     asked = true;
+                     EXPECT_EQ(MessageBoxText(box), L"Ya existe \u00ab" + file.wide +
+                                                        L"\u00bb y no es un fichero de relleno. \u00bfBorrarlo y llenarlo?");
+                     EXPECT_TRUE(Enabled(w, IDC_PLAY)) << "no run before the answer";
+                     if (c.yes) {
+                         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+                     } else if (std::string(c.how) == "No") {
+                         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+                     } else {
+                         SetForegroundWindow(box);
+                         PressKey(VK_RETURN);
+                     }
+                 }),
+            When("the box is gone", [](HWND) { return FindMessageBox(L"Programador") == nullptr; }),
+            c.yes ? When("a few chunks", [&](HWND) { return file.Size() >= 2 * CHUNK_SIZE; },
+                         [](HWND w) { PostClick(w, IDC_STOP); })
+                  : After(300, [](HWND w) { EXPECT_TRUE(Enabled(w, IDC_EXIT)) << "no run started"; }),
+            c.yes ? RunEnded() : After(0),
+            Exit(),
+        });
+        EXPECT_TRUE(asked);
+        if (c.yes) {
+            EXPECT_EQ(file.Size() % CHUNK_SIZE, 0u);
+            EXPECT_GE(file.Size(), 2 * CHUNK_SIZE);
+        } else {
+            std::ifstream in(file.cleanup.path, std::ios::binary);
+            const std::string now(std::istreambuf_iterator<char>(in), {});
+            EXPECT_TRUE(now == content) << "the file holds " << now.size() << " bytes";
+            EXPECT_EQ(runState.capacityGiB, 200);
+            EXPECT_EQ(runState.writePosition, 0) << "no run started";
+        }
+    }
+}
+
+// An earlier filler file (or an empty one) is replaced without a word.
+TEST(MainWindow, AnEarlierFillerFileIsReplacedWithoutAsking)
+{
+    Filler file;
+    {
+        std::string filler(2 * CHUNK_SIZE, '\0');
+        filler[CHUNK_SIZE - 1] = 3;
+        filler[2 * CHUNK_SIZE - 1] = 4;
+        std::ofstream(file.cleanup.path, std::ios::binary) << filler;
+    }
+    RunMainWindow({
+        Do("Play", [&](HWND w) { StartRun(w, file.wide, kRow200GiB); }),
+        When("writing", [&](HWND) { return runState.writePosition > 3 * CHUNK_SIZE; },
+             [](HWND w) {
+                 EXPECT_EQ(FindMessageBox(L"Programador"), nullptr);
+                 PostClick(w, IDC_STOP);
+             }),
+        RunEnded(),
+        Exit(),
+    });
+    EXPECT_EQ(FindMessageBox(L"Programador"), nullptr);
 }
 
 }  // namespace

@@ -420,4 +420,74 @@ TEST(Kernel32Files, ModulePathIsAbsoluteAndCutLikeWindows)
 #endif
 }
 
+// A flush sends what was written out to the disk: it needs a handle with
+// write access (Wine refuses a read-only one with ERROR_ACCESS_DENIED, and
+// an invalid one with ERROR_INVALID_HANDLE), and leaves the data and the
+// file pointer as they were.
+TEST(Kernel32Files, FlushNeedsWriteAccessAndKeepsTheData)
+{
+    ScratchFile file;
+    HANDLE h = Open(file.path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::vector<char> data(1024 * 1024, 0);
+    data.back() = 7;
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr));
+    SetLastError(12345);
+    EXPECT_TRUE(FlushFileBuffers(h));
+    LARGE_INTEGER at;
+    const LARGE_INTEGER none = {};
+    ASSERT_TRUE(SetFilePointerEx(h, none, &at, FILE_CURRENT));
+    EXPECT_EQ(at.QuadPart, 1024 * 1024) << "the pointer stays where the write left it";
+    CloseHandle(h);
+    EXPECT_EQ(std::filesystem::file_size(ExecutableDirectory() / file.name), 1024u * 1024u);
+
+    HANDLE reader = Open(file.path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    SetLastError(0);
+    EXPECT_FALSE(FlushFileBuffers(reader));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    CloseHandle(reader);
+
+    SetLastError(0);
+    EXPECT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+// The free room of the disk that holds a folder: with or without a
+// trailing backslash, any of the three results left out; a missing folder
+// and a file are refused with their own errors (a missing last folder is
+// ERROR_FILE_NOT_FOUND under Wine, one missing above it
+// ERROR_PATH_NOT_FOUND). A file written and flushed
+// there takes its room.
+TEST(Kernel32Files, DiskFreeSpaceOfAFolderAndItsErrors)
+{
+    std::wstring folder = BesideExecutable("");
+    ULARGE_INTEGER available, total, free;
+    ASSERT_TRUE(GetDiskFreeSpaceExW(folder.c_str(), &available, &total, &free));
+    EXPECT_GT(total.QuadPart, 0u);
+    EXPECT_LE(free.QuadPart, total.QuadPart);
+    EXPECT_LE(available.QuadPart, free.QuadPart);
+    EXPECT_TRUE(GetDiskFreeSpaceExW(folder.substr(0, folder.size() - 1).c_str(), nullptr, nullptr, &free));
+    EXPECT_TRUE(GetDiskFreeSpaceExW(folder.c_str(), nullptr, nullptr, nullptr));
+
+    const struct {
+        std::wstring path;
+        DWORD error;
+    } refused[] = {
+        {BesideExecutable(UniqueName("missing")) + L"\\", ERROR_FILE_NOT_FOUND},  // as Wine answers
+        {BesideExecutable(UniqueName("missing")) + L"\\inner\\", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& r : refused) {
+        SetLastError(0);
+        EXPECT_FALSE(GetDiskFreeSpaceExW(r.path.c_str(), &available, nullptr, nullptr));
+        EXPECT_EQ(GetLastError(), r.error);
+    }
+    ScratchFile file;
+    MakeEmptyFile(file);
+    SetLastError(0);
+    EXPECT_FALSE(GetDiskFreeSpaceExW(file.path.c_str(), &available, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DIRECTORY));
+}
+
 }  // namespace

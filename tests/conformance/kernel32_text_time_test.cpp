@@ -166,4 +166,25 @@ TEST(Kernel32Time, LocalTimeAndTicksMove)
     EXPECT_GT(frequency.QuadPart, 1000);
 }
 
+// The run's clock reads GetTickCount64: milliseconds on the same count as
+// GetTickCount (its low 32 bits), moving with real time whatever the
+// thread does meanwhile (a blocking call included), never backwards.
+TEST(Kernel32Time, TickCount64KeepsRealTimeAcrossABlockingWait)
+{
+    const ULONGLONG before = GetTickCount64();
+    const DWORD before32 = GetTickCount();
+    EXPECT_LE(static_cast<DWORD>(before32 - static_cast<DWORD>(before)), 32u) << "the same count as GetTickCount";
+    ULONGLONG last = before;
+    for (int i = 0; i < 20; ++i) {
+        Sleep(1);
+        const ULONGLONG now = GetTickCount64();
+        EXPECT_GE(now, last);
+        last = now;
+    }
+    Sleep(1200);  // blocking: no message is pumped
+    const ULONGLONG waited = GetTickCount64() - before;
+    EXPECT_GE(waited, 1200u - 32u);
+    EXPECT_LT(waited, 3000u);
+}
+
 }  // namespace

@@ -158,6 +158,70 @@ TEST_F(MessageBoxes, EnterEscSpaceAndAClickOnOkEachEndTheBox)
     }
 }
 
+// The question before an earlier file is replaced: Yes and No, No the
+// default. Enter and Space press the button with the focus, which starts on
+// the default one; Tab moves it. Esc: Windows documents that it does
+// nothing on a box without Cancel, Wine (and so the stand-in) ends the box
+// with IDCANCEL; the program takes anything but IDYES as No, so either
+// keeps the file. Both are allowed here.
+TEST_F(MessageBoxes, YesNoBoxStartsOnItsDefaultButtonAndAnswersTheButtonPressed)
+{
+    struct Case {
+        const char* how;
+        UINT defaultButton;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Enter", MB_DEFBUTTON2, IDNO},       {"Space", MB_DEFBUTTON2, IDNO},
+        {"Tab Enter", MB_DEFBUTTON2, IDYES},  {"click Yes", MB_DEFBUTTON2, IDYES},
+        {"click No", MB_DEFBUTTON2, IDNO},    {"Esc, then click Yes", MB_DEFBUTTON2, IDYES},
+        {"Enter", MB_DEFBUTTON1, IDYES},
+    };
+    for (const Case& c : cases) {
+        const std::string how = c.how;
+        SCOPED_TRACE(how + (c.defaultButton == MB_DEFBUTTON2 ? " (No the default)" : " (Yes the default)"));
+        int step = 0;
+        HWND focusAtStart = nullptr, yes = nullptr, no = nullptr;
+        bool upAfterEsc = false;
+        const int result = Drive(
+            L"Pregunta",
+            [&] { return MessageBoxW(nullptr, L"\u00bfBorrarlo?", L"Pregunta", MB_YESNO | MB_ICONWARNING | c.defaultButton); },
+            [&](HWND box) {
+                if (step++ == 0) {
+                    yes = GetDlgItem(box, IDYES);
+                    no = GetDlgItem(box, IDNO);
+                    focusAtStart = GetFocus();
+                    if (how == "Enter" || how == "Tab Enter") {
+                        if (how == "Tab Enter") Tap(VK_TAB);
+                        Tap(VK_RETURN);
+                        return true;
+                    }
+                    if (how == "Space") Tap(VK_SPACE);
+                    if (how == "click Yes") ClickOn(yes);
+                    if (how == "click No") ClickOn(no);
+                    if (how == "Esc, then click Yes") {
+                        Tap(VK_ESCAPE);
+                        return false;
+                    }
+                    return true;
+                }
+                upAfterEsc = IsWindow(box) != FALSE;
+                ClickOn(yes);
+                return true;
+            });
+        if (how == "Esc, then click Yes" && result == IDCANCEL) {
+            EXPECT_FALSE(upAfterEsc) << "Esc ended the box";
+        } else {
+            EXPECT_EQ(result, c.expected);
+        }
+        EXPECT_NE(yes, nullptr) << "a Yes button of id IDYES";
+        EXPECT_NE(no, nullptr) << "a No button of id IDNO";
+        EXPECT_EQ(focusAtStart, c.defaultButton == MB_DEFBUTTON2 ? no : yes) << "the focus starts on the default button";
+        EXPECT_EQ(FindWindowW(L"#32770", L"Pregunta"), nullptr);
+        ASSERT_TRUE(MakeForeground(dialog));
+    }
+}
+
 TEST_F(MessageBoxes, AnsiBoxShowsItsTextAndAnswersOk)
 {
     std::wstring shown;

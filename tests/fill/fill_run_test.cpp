@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,10 +26,14 @@ namespace {
 // What the test window does when its message arrives: the runState
 // changes of the real window's Pause and Stop, the system close, and a
 // look at the timer period the run asked for.
-enum class Act { Pause, Stop, Close, CheckTimerPeriod };
+// Block stands for a write that holds the window for seconds: the handler
+// sleeps, and no message (no clock tick) is taken meanwhile.
+enum class Act { Pause, Stop, Close, CheckTimerPeriod, Block };
 constexpr UINT WM_TEST_PAUSE = WM_APP + 1;
 constexpr UINT WM_TEST_STOP = WM_APP + 2;
 constexpr UINT WM_TEST_CHECK_TIMER_PERIOD = WM_APP + 3;
+constexpr UINT WM_TEST_BLOCK = WM_APP + 4;
+constexpr DWORD kBlockMs = 2600;
 constexpr UINT_PTR kPauseTimer = 77;
 constexpr UINT kClockPeriodMs = 10;  // the real clock ticks once a second; a run here is short
 
@@ -39,15 +44,22 @@ UINT MessageOf(Act act)
     case Act::Stop: return WM_TEST_STOP;
     case Act::Close: return WM_CLOSE;
     case Act::CheckTimerPeriod: return WM_TEST_CHECK_TIMER_PERIOD;
+    case Act::Block: return WM_TEST_BLOCK;
     }
     return WM_NULL;
 }
 
 // What a test makes happen during a run, and what it saw there.
 struct Script {
-    std::map<size_t, Act> afterChunk;  // posted when the bar is set for that chunk (0: before the run)
+    std::map<size_t, Act> afterChunk;  // posted when the bar is first set after that chunk (0: before the run)
     Act whenPauseEnds = Act::Pause;    // what the pause timer does: Pause again resumes
     std::vector<int> positions;        // every PBM_SETPOS of the run, in order
+    size_t chunksActedOn = 0;          // the last chunk whose act was looked up
+    int aheadOfTheDisk = 0;            // bar positions that showed more than the disk held
+    LONGLONG unflushedWhenPaused = -1;  // chunks written but not on disk when the pause was seen
+    std::wstring clockAfterBlock;      // the label at the first tick after a Block
+    bool blocked = false;
+    UINT pauseMs = 30;                 // how long a pause lasts before the pause timer ends it
     int clockTicks = 0;
     LONGLONG attemptedWhenPaused = -1;  // chunks tried when the pause began, and when it ended
     LONGLONG attemptedWhenPauseEnded = -1;
@@ -93,8 +105,14 @@ LRESULT CALLBACK BarSpy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == PBM_SETPOS) {
         script.positions.push_back(static_cast<int>(wParam));
-        const auto act = script.afterChunk.find(script.positions.size());
-        if (act != script.afterChunk.end()) PostMessageW(GetParent(hwnd), MessageOf(act->second), 0, 0);
+        const LONGLONG count = static_cast<LONGLONG>(runState.capacityGiB) * CHUNKS_PER_GIB;
+        if (count > 0 && static_cast<LONGLONG>(wParam) > runState.chunksOnDisk * 100 / count) ++script.aheadOfTheDisk;
+        const size_t chunk = static_cast<size_t>(ChunksAttempted());
+        if (chunk > script.chunksActedOn) {
+            script.chunksActedOn = chunk;
+            const auto act = script.afterChunk.find(chunk);
+            if (act != script.afterChunk.end()) PostMessageW(GetParent(hwnd), MessageOf(act->second), 0, 0);
+        }
     }
     return CallWindowProcW(barProc, hwnd, msg, wParam, lParam);
 }
@@ -106,9 +124,14 @@ INT_PTR CALLBACK TestMainDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
         runState.paused = 1 - runState.paused;
         if (runState.paused) {
             script.attemptedWhenPaused = ChunksAttempted();
-            SetTimer(hwnd, kPauseTimer, 30, nullptr);
+            script.unflushedWhenPaused = -1;
+            SetTimer(hwnd, kPauseTimer, script.pauseMs, nullptr);
             if (script.checkWhenPaused) PostMessageW(hwnd, WM_TEST_CHECK_TIMER_PERIOD, 0, 0);
         }
+        return TRUE;
+    case WM_TEST_BLOCK:
+        Sleep(kBlockMs);
+        script.blocked = true;
         return TRUE;
     case WM_TEST_STOP:
         ReturnToIdle(hwnd, ClockLabel::Reset);  // what the real window's Stop does
@@ -132,8 +155,12 @@ INT_PTR CALLBACK TestMainDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
         if (wParam == IDT_CLOCK && !runState.paused) {
             ++script.clockTicks;
             TickClock(hwnd);
+            if (script.blocked && script.clockAfterBlock.empty())
+                script.clockAfterBlock = WindowText(GetDlgItem(hwnd, IDC_CLOCK));
         } else if (wParam == kPauseTimer) {
             KillTimer(hwnd, kPauseTimer);
+            // By now the run has seen the pause and flushed what it wrote.
+            script.unflushedWhenPaused = runState.chunksWritten - runState.chunksOnDisk;
             script.attemptedWhenPauseEnded = ChunksAttempted();
             std::error_code ec;
             script.targetExistedWhilePaused = fs::exists(targetOnDisk, ec);
@@ -153,11 +180,12 @@ void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
     runState.paused = 0;
 }
 
-std::string ClockTextAfter(int ticks)
+// The seconds a clock text shows.
+int SecondsOf(const std::wstring& text)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", ticks / 3600 % 100, ticks / 60 % 60, ticks % 60);
-    return text;
+    int h = -1, m = -1, sec = -1;
+    if (std::swscanf(text.c_str(), L"%d:%d:%d", &h, &m, &sec) != 3) return -1;
+    return h * 3600 + m * 60 + sec;
 }
 
 // Every byte 0 but the last, which is the chunk's draw.
@@ -220,6 +248,7 @@ struct TestRun {
         runState.stop = 0;
         runState.capacityGiB = 1;
         runState.randomState = 0;
+        runState.replaceAnyEarlier = false;
         StoreFileName(name);
     }
 
@@ -277,22 +306,25 @@ struct TestRun {
     }
 };
 
+// What the run wrote, all of it on the disk by its end, and the bar never
+// ahead of the disk.
 void ExpectCounts(LONGLONG written, LONGLONG notWritten)
 {
     EXPECT_EQ(runState.chunksWritten, written);
+    EXPECT_EQ(runState.chunksOnDisk, written) << "the run ends with what it wrote on the disk";
     EXPECT_EQ(runState.chunksNotWritten, notWritten);
     EXPECT_FALSE(runState.diskFull);
+    EXPECT_FALSE(runState.flushFailed);
+    EXPECT_EQ(script.aheadOfTheDisk, 0) << "the bar showed chunks the disk did not hold yet";
 }
 
-// The bar's share after the chunks the percentages are worth checking at.
+// The bar's shares through a whole run of 1 GiB: set after every chunk and
+// once more when the last flush is done, never going back, ending at 100.
 void ExpectSharesOfOneGiB(const std::vector<int>& positions)
 {
-    ASSERT_EQ(positions.size(), 1024u) << "the bar is set after every chunk";
-    struct {
-        size_t chunk;
-        int percent;
-    } const shares[] = {{1, 0}, {11, 1}, {512, 50}, {1023, 99}, {1024, 100}};
-    for (const auto& s : shares) EXPECT_EQ(positions[s.chunk - 1], s.percent) << "after chunk " << s.chunk;
+    ASSERT_EQ(positions.size(), 1025u) << "the bar is set after every chunk and after the last flush";
+    for (size_t i = 1; i < positions.size(); ++i) ASSERT_GE(positions[i], positions[i - 1]) << "at " << i;
+    EXPECT_EQ(positions.back(), 100);
 }
 
 constexpr uintmax_t Chunks(LONGLONG n) { return static_cast<uintmax_t>(n * CHUNK_SIZE); }
@@ -302,7 +334,9 @@ TEST(FillRun, CompleteRunWritesEveryChunkAndLeavesTheWindowIdle)
     if (FreeBytes(ExecutableDirectory()) < 2 * CHUNKS_PER_GIB * CHUNK_SIZE)
         GTEST_SKIP() << "a whole run writes 1 GiB; less than 2 GiB free beside the test executable";
     TestRun run;
+    const ULONGLONG started = GetTickCount64();
     run.Run(120000);
+    const ULONGLONG tookMs = GetTickCount64() - started;
 
     ExpectCounts(1024, 0);
     EXPECT_EQ(run.FileSize(), Chunks(1024));
@@ -320,21 +354,29 @@ TEST(FillRun, CompleteRunWritesEveryChunkAndLeavesTheWindowIdle)
 
     run.ExpectIdleWindow();
     EXPECT_GT(script.clockTicks, 0) << "the clock ran during the run";
-    EXPECT_EQ(run.ClockLabel(), ClockTextAfter(script.clockTicks)) << "the label keeps the last time reached";
+    // The label keeps the last time reached: the run's real time (its
+    // timer here ticks every 10 ms, so the last tick came near the end).
+    const int shown = SecondsOf(WindowText(GetDlgItem(run.window, IDC_CLOCK)));
+    EXPECT_GE(shown, static_cast<int>(tookMs / 1000) - 1);
+    EXPECT_LE(shown, static_cast<int>(tookMs / 1000) + 1);
 }
 
-TEST(FillRun, FolderOfTheNameIsLeftAloneWhileTheRunCountsThroughEveryChunk)
+// A name that cannot be written at all (here a folder holds it) ends the
+// run at its first chunk, with the system's reason, instead of counting
+// through every chunk of it.
+TEST(FillRun, FolderOfTheNameIsLeftAloneAndTheRunEndsAtItsFirstChunkWithTheReason)
 {
     TestRun run;
     fs::create_directory(run.file);
     std::ofstream(run.file / "inside.txt") << "keep";
     run.Run();
 
-    ExpectCounts(0, 1024);
+    ExpectCounts(0, 1);
+    EXPECT_EQ(runState.cannotWrite, DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ChunksAttempted(), 1);
     EXPECT_TRUE(fs::is_directory(run.file));
     ExpectContent(run.file / "inside.txt", "keep");
-    // Each chunk fails at once, so this run needs no room on the disk.
-    ExpectSharesOfOneGiB(script.positions);
+    EXPECT_EQ(script.positions, std::vector<int>({0}));
     run.ExpectIdleWindow();
 }
 
@@ -344,11 +386,12 @@ TEST(FillRun, StopArrivingBetweenChunksEndsTheRunBeforeTheNextChunk)
         SCOPED_TRACE("Stop after chunk " + std::to_string(stopAfter));
         TestRun run;
         run.MakeEarlierFile("earlier");
+        runState.replaceAnyEarlier = true;
         script.afterChunk[stopAfter] = Act::Stop;
         run.Run();
 
         ExpectCounts(stopAfter, 0);
-        EXPECT_EQ(script.positions.size(), stopAfter);
+        EXPECT_EQ(ChunksAttempted(), static_cast<LONGLONG>(stopAfter));
         if (stopAfter == 0) {
             EXPECT_FALSE(fs::exists(run.file)) << "the earlier file is gone and no new one was made";
         } else {
@@ -370,6 +413,7 @@ TEST(FillRun, PauseHoldsTheRunUntilPauseIsPressedAgain)
 
     EXPECT_EQ(script.attemptedWhenPaused, 2);
     EXPECT_EQ(script.attemptedWhenPauseEnded, 2) << "nothing was written while paused";
+    EXPECT_EQ(script.unflushedWhenPaused, 0) << "a pause flushes, so the bar shows what the disk holds";
     ExpectCounts(4, 0);
     EXPECT_EQ(run.FileSize(), Chunks(4));
     ExpectWholeChunk(run.file, 3, DrawsFromZero(4)[3]);
@@ -393,6 +437,7 @@ TEST(FillRun, RunStartedPausedRemovesTheEarlierFileThenWaitsForPause)
 {
     TestRun run;
     run.MakeEarlierFile(std::string(CHUNK_SIZE + 10, 'x'));
+    runState.replaceAnyEarlier = true;
     runState.paused = 1;
     SetTimer(run.window, kPauseTimer, 30, nullptr);
     script.afterChunk[1] = Act::Stop;
@@ -411,6 +456,7 @@ TEST(FillRun, NoChunkForACapacityOfZeroOrLessButTheEarlierFileGoes)
         SCOPED_TRACE("capacity " + std::to_string(capacity));
         TestRun run;
         run.MakeEarlierFile("earlier", FILE_ATTRIBUTE_READONLY);
+        runState.replaceAnyEarlier = true;
         runState.capacityGiB = capacity;
         run.Run();
 
@@ -441,6 +487,7 @@ TEST(FillRun, EarlierFileOfTheNameIsRemovedWhateverItsAttributes)
         SCOPED_TRACE(c.what);
         TestRun run;
         if (c.exists) run.MakeEarlierFile(earlier, c.attributes);
+        runState.replaceAnyEarlier = true;  // the user said yes: it is no filler file
         script.afterChunk[1] = Act::Stop;
         run.Run();
 
@@ -510,7 +557,7 @@ TEST(FillRun, HoldsTheOneMillisecondTimerPeriodOnlyWhileItWrites)
         End end;
         std::vector<MMRESULT> checks;  // after chunk 1, as a pause begins, after a resumed chunk
     } cases[] = {
-        {"every chunk counted (a folder of the name: nothing written)", End::AllChunks, {held}},
+        {"a first chunk that cannot be written (a folder of the name): no pump after it", End::AllChunks, {}},
         {"Stop", End::Stop, {held}},
         {"the window closed", End::Closed, {held}},
         {"the window closed while paused", End::ClosedWhilePaused, {held, none}},
@@ -617,6 +664,80 @@ TEST(FillRun, AnotherFilesShortNameIsNeverTheTarget)
         run.ExpectIdleWindow();
     }
     SetFileAttributesW(other.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// An earlier file of the name goes without a word only when it is empty or
+// looks like a filler file; any other file only when the user agreed
+// (Play asks). Otherwise the run touches nothing and writes nothing.
+TEST(FillRun, EarlierFileThatIsNoFillerFileIsKeptUnlessTheUserAgreed)
+{
+    std::string filler(2 * CHUNK_SIZE, '\0');
+    filler[CHUNK_SIZE - 1] = 9;
+    filler[2 * CHUNK_SIZE - 1] = 200;
+    const struct Case {
+        const char* what;
+        std::string content;
+        bool agreed;
+        bool replaced;
+    } cases[] = {
+        {"empty", "", false, true},
+        {"a filler file", filler, false, true},
+        {"a text file", "hola", false, false},
+        {"a text file, the user agreed", "hola", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRun run;
+        run.MakeEarlierFile(c.content);
+        runState.replaceAnyEarlier = c.agreed;
+        script.afterChunk[1] = Act::Stop;
+        run.Run();
+
+        EXPECT_FALSE(runState.replaceAnyEarlier) << "the answer holds for one run only";
+        if (c.replaced) {
+            ExpectCounts(1, 0);
+            EXPECT_EQ(run.FileSize(), Chunks(1));
+            ExpectWholeChunk(run.file, 0, DrawsFromZero(1)[0]);
+        } else {
+            ExpectCounts(0, 0);
+            EXPECT_EQ(ChunksAttempted(), 0);
+            ExpectContent(run.file, c.content);
+            EXPECT_TRUE(script.positions.empty());
+        }
+        run.ExpectIdleWindow();
+    }
+}
+
+// The clock shows the run's real time: a write that holds the window for
+// seconds loses the ticks meanwhile, but not the time they stood for.
+TEST(FillRun, ClockShowsTheRealTimeAfterAWriteThatBlocked)
+{
+    TestRun run;
+    script.afterChunk[2] = Act::Block;
+    script.afterChunk[4] = Act::Stop;
+    run.Run();
+
+    ASSERT_FALSE(script.clockAfterBlock.empty()) << "no tick came after the block";
+    EXPECT_GE(SecondsOf(script.clockAfterBlock), static_cast<int>(kBlockMs / 1000))
+        << "the label showed " << std::string(script.clockAfterBlock.begin(), script.clockAfterBlock.end());
+    ExpectCounts(4, 0);
+}
+
+// A pause is left out of the clock: the time shown after it is the time
+// spent writing, not the time the run stood still.
+TEST(FillRun, ClockLeavesOutThePause)
+{
+    TestRun run;
+    script.afterChunk[1] = Act::Pause;
+    script.whenPauseEnds = Act::Pause;
+    script.pauseMs = 1600;
+    script.afterChunk[2] = Act::Block;  // the clock moves by this, not by the pause
+    script.afterChunk[5] = Act::Stop;
+    run.Run();
+    EXPECT_GE(runState.pausedMs, 1500u) << "the pause was counted";
+    const int shown = SecondsOf(script.clockAfterBlock);
+    EXPECT_GE(shown, static_cast<int>(kBlockMs / 1000));
+    EXPECT_LE(shown, static_cast<int>(kBlockMs / 1000) + 1);
 }
 
 }  // namespace

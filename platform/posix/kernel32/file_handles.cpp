@@ -194,6 +194,23 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
     return at.LowPart;
 }
 
+namespace {
+
+// Windows' cache manager writes a file's data behind the program lazily,
+// so a later FlushFileBuffers finds little left to do. Linux would hold it
+// until its dirty limits or about 30 s passed; asking for the write-out to
+// begin now (without waiting for it) gives the same overlap. Small writes
+// are left to the system: only chunks of a size worth a disk request start
+// it.
+void StartWriteOut(int fd, off_t from, DWORD length)
+{
+    constexpr DWORD kWorthStarting = 256 * 1024;
+    if (length < kWorthStarting || from < 0) return;
+    sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);  // a hint: a failure shows at the flush
+}
+
+}  // namespace
+
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
                LPOVERLAPPED lpOverlapped)
 {
@@ -222,6 +239,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
         }
         done += static_cast<DWORD>(n);
     }
+    StartWriteOut(fd, lpOverlapped != nullptr ? offset : lseek(fd, 0, SEEK_CUR) - static_cast<off_t>(done), done);
     if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = done;
     return TRUE;
 }
@@ -255,6 +273,36 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
         done += static_cast<DWORD>(n);
     }
     if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = done;
+    return TRUE;
+}
+
+// The file's data out to the disk: fdatasync (what the file's contents and
+// length need, not its times). Like Wine, a handle opened without write
+// access is refused with ERROR_ACCESS_DENIED. A failure says the disk did
+// not take what was written since the last flush (EIO from a failing or
+// vanished disk, ENOSPC from one that found no room only now).
+BOOL FlushFileBuffers(HANDLE hFile)
+{
+    const KernelObject* object = FindHandle(hFile, KernelObject::OpenFile);
+    if (object == nullptr) return FALSE;
+    if (!(object->access & GENERIC_WRITE)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    int result;
+    do {
+        result = fdatasync(object->fd);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        // A pipe or a device that keeps nothing has nothing to flush.
+        if (errno == EINVAL || errno == EROFS) {
+            SetLastError(ERROR_SUCCESS);
+            return TRUE;
+        }
+        SetIoError(errno);
+        return FALSE;
+    }
+    SetLastError(ERROR_SUCCESS);
     return TRUE;
 }
 

@@ -22,7 +22,10 @@ DWORD Win32ErrorFromErrno(int error)
     case EPERM:
     case EISDIR:
     case ETXTBSY: return ERROR_ACCESS_DENIED;
-    case EROFS: return ERROR_WRITE_PROTECT;
+    // Wine answers a read-only file system with ERROR_ACCESS_DENIED (not
+    // ERROR_WRITE_PROTECT, which Windows gives a write-protected medium),
+    // and programs on it see that; so do ours.
+    case EROFS: return ERROR_ACCESS_DENIED;
     case EBADF: return ERROR_INVALID_HANDLE;
     case EMFILE:
     case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;

@@ -33,6 +33,14 @@ DWORD GetTickCount()
     return static_cast<DWORD>(ticks * standin::kDefaultTimerPeriodNs / 1000000ULL);
 }
 
+// The same count in 64 bits: it never wraps, so a run's time is a
+// difference of two readings whatever the system's uptime.
+ULONGLONG GetTickCount64()
+{
+    const uint64_t ticks = MonotonicNanoseconds() / standin::kDefaultTimerPeriodNs;
+    return ticks * standin::kDefaultTimerPeriodNs / 1000000ULL;
+}
+
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
 {
     lpPerformanceCount->QuadPart = static_cast<LONGLONG>(MonotonicNanoseconds());

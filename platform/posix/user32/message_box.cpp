@@ -1,7 +1,10 @@
 // MessageBoxW: a top-level "#32770" window with the caption (or "Error"),
-// the text in a STATIC and an OK (and Cancel) button, run by its own modal
-// loop. Enter or OK answers IDOK, Esc IDCANCEL; a WM_QUIT ends the box and is
-// posted again. Without an owner nothing else is disabled: the other windows
+// the text in a STATIC and the buttons of its type (OK, OK and Cancel, Yes
+// and No), run by its own modal loop. A button answers its own id; Enter
+// presses the default one (the first, or the one MB_DEFBUTTON2 names), Esc
+// answers IDCANCEL, whatever the buttons (as under Wine; Windows documents
+// that Esc does nothing on a box with Yes and No only); a WM_QUIT ends the
+// box and is posted again. Without an owner nothing else is disabled: the other windows
 // keep getting their messages and timers through this loop. The box is the
 // active window while it is up; the window active before gets activation
 // back when it closes.
@@ -45,21 +48,44 @@ std::map<HWND, BoxState>& Boxes()
     return boxes;
 }
 
-bool HasCancel(UINT type) { return (type & 0xF) == MB_OKCANCEL; }
+struct BoxButton {
+    int id;
+    const wchar_t* label;
+};
+
+std::vector<BoxButton> ButtonsOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+    case MB_YESNO: return {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
+    default: return {{IDOK, L"OK"}};
+    }
+}
+
+// The button MB_DEFBUTTONn names, the first when there is no such button.
+int DefaultButtonOf(UINT type)
+{
+    const std::vector<BoxButton> buttons = ButtonsOf(type);
+    const size_t n = (type & MB_DEFMASK) >> 8;
+    return buttons[n < buttons.size() ? n : 0].id;
+}
+
 
 INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
 {
     if (msg != WM_COMMAND) return FALSE;
     auto it = Boxes().find(hwnd);
     if (it == Boxes().end()) return FALSE;
-    WORD id = LOWORD(wParam);
-    if (id == IDOK) {
-        it->second.result = IDOK;
-    } else if (id == IDCANCEL) {
-        // Esc or closing answers IDCANCEL, also when the box has only OK:
-        // that is what Wine does (Windows documents IDOK there).
+    const int id = LOWORD(wParam);
+    if (id == IDCANCEL) {
+        // Esc or closing answers IDCANCEL, also when the box has no Cancel
+        // button: that is what Wine does (Windows documents IDOK for a box
+        // with only OK, and no effect for one with Yes and No).
         it->second.result = IDCANCEL;
+        return TRUE;
     }
+    for (const BoxButton& b : ButtonsOf(it->second.type))
+        if (b.id == id) it->second.result = id;
     return TRUE;
 }
 
@@ -85,7 +111,9 @@ HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstri
     std::vector<std::wstring> lines = Lines(text);
     int textWidth = 0;
     for (const std::wstring& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
-    int buttons = HasCancel(type) ? 2 : 1;
+    const std::vector<BoxButton> kinds = ButtonsOf(type);
+    const int defaultId = DefaultButtonOf(type);
+    int buttons = static_cast<int>(kinds.size());
     SIZE screen = standin::ScreenSize();
     int clientW = std::max({textWidth + 4, buttons * (kButtonWidth + 2) + 2, static_cast<int>(caption.size()) + 4});
     clientW = std::min<int>(clientW, std::max<int>(screen.cx - 2, 1));
@@ -104,7 +132,7 @@ HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstri
     if (!w) return nullptr;
     w->dialog = std::make_unique<DialogState>();
     w->dialog->messageBox = true;
-    w->dialog->defId = IDOK;
+    w->dialog->defId = static_cast<WORD>(defaultId);
     w->dialog->hasDefId = true;
     Boxes()[box] = BoxState{type};
     SetWindowLongPtrW(box, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(MessageBoxProc));
@@ -113,15 +141,17 @@ HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstri
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdText)), nullptr, nullptr);
     int row = textRows + 2;
     int left = (clientW - buttons * (kButtonWidth + 2) + 2) / 2;
-    HWND ok = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
-                              left, row, kButtonWidth, 1, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
-                              nullptr, nullptr);
-    if (HasCancel(type)) {
-        CreateWindowExW(0, L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                        left + kButtonWidth + 2, row, kButtonWidth, 1, box,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), nullptr, nullptr);
+    HWND focus = nullptr;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const bool isDefault = kinds[i].id == defaultId;
+        DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        if (i == 0) buttonStyle |= WS_GROUP;
+        HWND button = CreateWindowExW(0, L"BUTTON", kinds[i].label, buttonStyle,
+                                      left + static_cast<int>(i) * (kButtonWidth + 2), row, kButtonWidth, 1, box,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kinds[i].id)), nullptr, nullptr);
+        if (isDefault) focus = button;
     }
-    if (ok && (w = Find(box)) && w->dialog) w->dialog->savedFocus = ok;
+    if (focus && (w = Find(box)) && w->dialog) w->dialog->savedFocus = focus;
     return box;
 }
 

@@ -45,7 +45,7 @@ fail() {
   echo "FAIL: $*"
   status=1
 }
-expected="written $fits notwritten 1 diskfull 1 attempted $((fits + 1))"
+expected="written $fits ondisk $fits notwritten 1 diskfull 1 attempted $((fits + 1))"
 [ "$(head -n1 <<<"$out")" = "$expected" ] || fail "the probe said '$out', not '$expected'"
 box="box: Disco lleno: escritos $fits de 1024 MiB."
 [ "$(sed -n 2p <<<"$out")" = "$box" ] || fail "the probe said '$out', not '$box'"
@@ -66,8 +66,9 @@ umount "$disk"
 if mount -t tmpfs -o size=$((probe_kib + 4 * 1024))k,nr_inodes=2 colmatron-full "$disk"; then
   cp "$probe" "$disk/" || exit 1
   out=$(timeout 120 "$@" "$disk/$(basename "$probe")" 1 filler.bin | tr -d '\r')
-  expected="written 0 notwritten 1 diskfull 1 attempted 1
-box: Disco lleno: escritos 0 de 1024 MiB."
+  expected="written 0 ondisk 0 notwritten 1 diskfull 1 attempted 1
+box: Disco lleno: escritos 0 de 1024 MiB.
+notfull: "
   [ "$out" = "$expected" ] || fail "with no inode left the probe said '$out', not '$expected'"
   [ -e "$disk/filler.bin" ] && fail "a filler file was made with no inode left"
   [ $status = 0 ] && echo "passed at the open: $(tr '\n' ' ' <<<"$out")"

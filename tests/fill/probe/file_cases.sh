@@ -3,7 +3,9 @@
 # folder holds the probe and what the case puts there (with a folder beside
 # it for links to lead to); the probe runs one fill of the typed name,
 # stopped after two chunks, and the folder and the one beside it are then
-# compared byte for byte with what the case expects, and so is the box.
+# compared byte for byte with what the case expects, and so is the box. An
+# earlier file of the name is one the user agreed to replace (the probe's
+# "replace": Yes to the window's question).
 #
 #   file_cases.sh disk  PROBE [RUNNER...]   on the disk the build lies on
 #   file_cases.sh exfat PROBE [RUNNER...]   on a small exFAT disk (FUSE, loop
@@ -62,7 +64,10 @@ snapshot() {
 
 # ---- the cases: each sets typed, and want: "+NAME" (the filler file now
 # has that name, whatever was there), "-NAME" (removed), or skip="reason"
-# where the case does not exist on this home or disk.
+# where the case does not exist on this home or disk. A case whose name
+# leads to something that cannot be written sets reason: the run ends at
+# its first chunk and its box says why. Names with no safe target at all
+# touch nothing and count every chunk as not written.
 earlier() { head -c $((2 * chunk + chunk / 2)) /dev/zero | tr '\0' x >"$1"; }
 
 case_plain() { typed=relleno.bin; earlier relleno.bin; want=("+relleno.bin"); }
@@ -102,13 +107,13 @@ case_link_to_file_outside() {
   ln -s ../outside/target relleno.bin
   # POSIX removes the link itself; under Wine neither the delete nor the
   # open can tell the link from its target, so the run leaves it.
-  if [ $home = windows ]; then want=(); else want=("+relleno.bin"); fi
+  if [ $home = windows ]; then want=(); reason="acceso denegado"; else want=("+relleno.bin"); fi
 }
 case_link_to_nothing_outside() {
   typed=relleno.bin
   no_links && return
   ln -s ../outside/missing relleno.bin
-  if [ $home = windows ]; then want=(); else want=("+relleno.bin"); fi
+  if [ $home = windows ]; then want=(); reason="acceso denegado"; else want=("+relleno.bin"); fi
 }
 case_link_to_folder_outside() {
   typed=relleno.bin
@@ -116,6 +121,7 @@ case_link_to_folder_outside() {
   mkdir ../outside/folder && echo keep >../outside/folder/inside.txt
   ln -s ../outside/folder relleno.bin
   want=()
+  reason="acceso denegado"
 }
 case_hard_link() {
   typed=relleno.bin
@@ -124,7 +130,7 @@ case_hard_link() {
   ln ../outside/other relleno.bin
   want=("+relleno.bin")
 }
-case_folder() { typed=relleno.bin; mkdir relleno.bin && echo keep >relleno.bin/inside.txt; want=(); }
+case_folder() { typed=relleno.bin; mkdir relleno.bin && echo keep >relleno.bin/inside.txt; want=(); reason="acceso denegado"; }
 case_immutable() {
   typed=relleno.bin
   [ "$where" = exfat ] && { skip="exFAT has no immutable files"; return; }
@@ -132,12 +138,14 @@ case_immutable() {
   earlier relleno.bin
   chattr +i relleno.bin 2>/dev/null || { skip="this disk has no immutable files"; return; }
   want=()
+  reason="acceso denegado"
 }
 case_named_pipe() {
   typed=relleno.bin
   [ "$where" = exfat ] && { skip="exFAT has no named pipes"; return; }
   mkfifo relleno.bin
   want=()  # no earlier file but a pipe: left as it is, and nothing written into it
+  reason="el sistema no admite ese nombre"
 }
 case_folder_not_utf8() {
   typed=relleno.bin
@@ -158,7 +166,7 @@ for c in "${cases[@]}"; do
   [ $c = folder_not_utf8 ] && [ "$where" != exfat ] && case_dir=$root/$n-espa$'\xf1'a
   mkdir -p "$case_dir/in" "$case_dir/outside"
   cp "$probe" "$case_dir/in/" || exit 1
-  typed= want=() skip=
+  typed= want=() skip= reason=
   pushd "$case_dir/in" >/dev/null || exit 1
   "case_$c"
   popd >/dev/null || exit 1
@@ -168,7 +176,7 @@ for c in "${cases[@]}"; do
     continue
   fi
   before=$(snapshot "$case_dir")
-  out=$(timeout 120 "$@" "$case_dir/in/$(basename "$probe")" 1 "$typed" 2 | tr -d '\r')
+  out=$(timeout 120 "$@" "$case_dir/in/$(basename "$probe")" 1 "$typed" 2 replace | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8)
   after=$(snapshot "$case_dir")
   box=$(sed -n 's/^box: //p' <<<"$out")
 
@@ -184,6 +192,7 @@ for c in "${cases[@]}"; do
     fi
   done
   want_box=$not_written
+  [ -n "$reason" ] && want_box="No se pudo escribir «$typed»: $reason."
   [ $wrote = 1 ] && want_box=
   problems=
   [ "$after" = "$expected" ] || problems="the folders differ from what was expected:
@@ -207,7 +216,7 @@ done
 if [ "$where" = exfat ]; then
   dir=$root/full
   mkdir -p "$dir" && cp "$probe" "$dir/" && earlier "$dir/VIEJO.BIN"
-  out=$(timeout 300 "$@" "$dir/$(basename "$probe")" 1 viejo.bin | tr -d '\r')
+  out=$(timeout 300 "$@" "$dir/$(basename "$probe")" 1 viejo.bin replace | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8)
   size=$(stat -c %s "$dir/viejo.bin" 2>/dev/null || echo 0)
   held=$((size / chunk))
   box=$(sed -n 's/^box: //p' <<<"$out")

@@ -3,17 +3,20 @@
 // disk, under a long path. The chunks' last bytes start from generator
 // state 0 (1, 9, 220, 52, 70, ...), or, given "clock", from the time of day
 // as Play seeds them. With STOP_AFTER the run is stopped after that many
-// chunks, as Stop would: a real fill of a few MiB.
+// chunks, as Stop would: a real fill of a few MiB. Given "replace", an
+// earlier file that is not a filler file is replaced, as after Yes to the
+// window's question; without it such a file is kept and nothing is written.
 //
-//   fill_probe CAPACITY_GIB FILE_NAME [STOP_AFTER [clock]]
-//   -> written N notwritten N diskfull 0|1 attempted N
+//   fill_probe CAPACITY_GIB FILE_NAME [STOP_AFTER] [clock] [replace]
+//   -> written N ondisk N notwritten N diskfull 0|1 attempted N
 //      box: the text of the box the window would show, or nothing
+//      notfull: the text of the box about a disk that did not fill, or nothing
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/control_ids.h"
-#include "app/main_window_events.h"
+#include "app/run_report.h"
 #include "fill/fill_run.h"
 #include "fill/run_state.h"
 
@@ -34,12 +37,18 @@ LRESULT CALLBACK CountingBar(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int main(int argc, char** argv)
 {
-    const bool clockSeed = argc == 5 && std::string(argv[4]) == "clock";
-    if (argc < 3 || argc > 5 || (argc == 5 && !clockSeed)) {
-        std::cerr << "usage: fill_probe CAPACITY_GIB FILE_NAME [STOP_AFTER [clock]]\n";
+    bool clockSeed = false, replace = false, usage = argc < 3;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "clock") clockSeed = true;
+        else if (arg == "replace") replace = true;
+        else if (i == 3 && !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) stopAfter = std::atol(argv[3]);
+        else usage = true;
+    }
+    if (usage) {
+        std::cerr << "usage: fill_probe CAPACITY_GIB FILE_NAME [STOP_AFTER] [clock] [replace]\n";
         return 2;
     }
-    if (argc >= 4) stopAfter = std::atol(argv[3]);
     // A run ends when its window is gone, so a bare window stands in for
     // the main window; it has none of its controls, and the run's window
     // operations on them do nothing.
@@ -66,10 +75,12 @@ int main(int argc, char** argv)
     StoreFileName(argv[2]);
     runState.randomState = 0;
     if (clockSeed) SeedRandom();
+    runState.replaceAnyEarlier = replace;
     RunFill(window);
-    std::cout << "written " << runState.chunksWritten << " notwritten " << runState.chunksNotWritten << " diskfull "
-              << (runState.diskFull ? 1 : 0) << " attempted " << (runState.writePosition - 1) / CHUNK_SIZE
-              << "\nbox: " << RunReportText() << std::endl;
+    std::cout << "written " << runState.chunksWritten << " ondisk " << runState.chunksOnDisk << " notwritten "
+              << runState.chunksNotWritten << " diskfull " << (runState.diskFull ? 1 : 0) << " attempted "
+              << (runState.writePosition - 1) / CHUNK_SIZE << "\nbox: " << RunReportText()
+              << "\nnotfull: " << NotFullText() << std::endl;
     DestroyWindow(window);
     return 0;
 }
