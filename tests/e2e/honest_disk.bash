@@ -208,23 +208,13 @@ scenario_compressing() {
   say "box \"$box\""
 }
 
-# hd_program_is_honest: the program has the boxes these scenarios look for
-# (as 8-bit or UTF-16 text), so a build from before them skips instead of
-# failing every scenario.
-hd_program_is_honest() {
-  local text="no es un fichero de relleno"
-  LC_ALL=C grep -aqF "$text" "$HOME_PROGRAM" ||
-    LC_ALL=C grep -aqP "$(sed 's/./&\\x00/g' <<<"$text")" "$HOME_PROGRAM"
-}
-
 # hd_run_all: every scenario on the home sourced; HONEST_DISK_ONLY="slow
 # region" runs only those.
 hd_run_all() {
   local why name
+  mkdir -p "$root/build/e2e"
   # In this shell, not in $(...): what it sets up is needed here.
   home_ready >"$root/build/e2e/honest-disk-why.txt" || skip "$(cat "$root/build/e2e/honest-disk-why.txt")"
-  hd_program_is_honest ||
-    skip "$HOME_PROGRAM has not the honest-to-the-disk run yet (no \"no es un fichero de relleno\" box in it)"
   for name in ${HONEST_DISK_ONLY:-not_filler slow pulled region read_only compressing}; do
     if [ "$name" != not_filler ] && ! why=$(fault_disk_available); then
       skip "the fault disk: $why (the steps before passed)"
