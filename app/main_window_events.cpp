@@ -73,13 +73,15 @@ void ReportRunEnd(HWND hwnd)
 }
 
 // An earlier file of the name that is not a filler file is replaced only
-// when the user says so; the default answer keeps it.
-bool MayReplaceEarlierFile()
+// when the user says so; the default answer keeps it. The question is owned
+// by the window, which stays disabled until it is answered: Play cannot be
+// pressed again meanwhile.
+bool MayReplaceEarlierFile(HWND hwnd)
 {
     runState.replaceAnyEarlier = false;
     ChooseTarget();
     if (ExamineEarlierFile() != EarlierFile::Other) return true;
-    const int answer = MessageBoxW(nullptr, AnsiToWide(ReplaceQuestionText(runState.fileName)).c_str(),
+    const int answer = MessageBoxW(hwnd, AnsiToWide(ReplaceQuestionText(runState.fileName)).c_str(),
                                    AnsiToWide("Programador").c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     runState.replaceAnyEarlier = answer == IDYES;
     return runState.replaceAnyEarlier;
@@ -106,7 +108,7 @@ void Play(HWND hwnd)
         ShowNotice("Tienes que escribir un nombre de fichero permitido ...", MB_OK);
         return;
     }
-    if (!MayReplaceEarlierFile()) return;
+    if (!MayReplaceEarlierFile(hwnd)) return;
     SetTimer(hwnd, IDT_CLOCK, 1000, nullptr);
     KeepKeyboardFocus(hwnd);
     EnableWindow(GetDlgItem(hwnd, IDC_PLAY), FALSE);

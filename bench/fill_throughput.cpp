@@ -7,7 +7,7 @@
 //   fill_throughput fill GIB     a fill of GIB through the program's own
 //                                window: the program started as WinMain
 //                                starts it, and Play pressed in its window
-//      -> fill SECONDS WRITTEN NOT_WRITTEN PEAK_KIB_BEFORE PEAK_KIB_AFTER BAR_SECONDS
+//      -> fill SECONDS ON_DISK NOT_WRITTEN PEAK_KIB_BEFORE PEAK_KIB_AFTER BAR_SECONDS MAX_GAP_SECONDS
 //   fill_throughput chunks GIB   GIB x 1024 chunks written as the design
 //                                writes one, with nothing between them
 //      -> chunks SECONDS COUNT WRITING_SECONDS
@@ -26,7 +26,10 @@
 // SECONDS is the time of the measured part alone, without the process's
 // start; WRITING_SECONDS the part of it spent in the chunks themselves;
 // BAR_SECONDS the part of the fill spent in the progress bar's handling of
-// PBM_SETPOS, drawing included where the platform draws at once. PEAK_KIB
+// PBM_SETPOS, drawing included where the platform draws at once;
+// MAX_GAP_SECONDS the longest the window went without answering during the
+// run (between two calls of a 10 ms thread timer, which the run's pump
+// dispatches like any message: a chunk's write or a flush holds it back). PEAK_KIB
 // is the process's peak resident memory (VmHWM), read just before Play and
 // right after the run.
 //
@@ -119,7 +122,16 @@ struct FillRun {
     long peakBefore = -1, peakAfter = -1;
     bool played = false, returned = false;
     int stuckTicks = 0;
+    double lastAnswer = 0, maxGap = 0;  // the gap probe's last call, and the longest gap between two
 } fill;
+
+void CALLBACK GapProbe(HWND, UINT, UINT_PTR, DWORD)
+{
+    const double now = Seconds();
+    if (fill.played && fill.lastAnswer > 0 && now - fill.lastAnswer > fill.maxGap)
+        fill.maxGap = now - fill.lastAnswer;
+    fill.lastAnswer = now;
+}
 
 // Times what the progress bar does with each PBM_SETPOS, drawing included
 // where the platform draws at once.
@@ -145,9 +157,13 @@ void CALLBACK PressPlay(HWND, UINT, UINT_PTR timer, DWORD)
     fill.barProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimedBar)));
     fill.peakBefore = PeakResidentKiB();
     fill.played = true;
+    const UINT_PTR probe = SetTimer(nullptr, 0, 10, GapProbe);
     const double start = Seconds();
+    fill.lastAnswer = start;
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_PLAY, BN_CLICKED), LPARAM(GetDlgItem(window, IDC_PLAY)));
     fill.seconds = Seconds() - start;
+    KillTimer(nullptr, probe);
+    GapProbe(nullptr, 0, 0, 0);  // the last flush holds the window too, until Play returns
     fill.peakAfter = PeakResidentKiB();
     fill.returned = true;
     EndMainWindow(window, 0);
@@ -181,8 +197,8 @@ int Fill(int gib)
         std::printf("error the window ended before the run\n");
         return 1;
     }
-    std::printf("fill %.6f %lld %lld %ld %ld %.6f\n", fill.seconds, (long long)runState.chunksWritten,
-                (long long)runState.chunksNotWritten, fill.peakBefore, fill.peakAfter, fill.barSeconds);
+    std::printf("fill %.6f %lld %lld %ld %ld %.6f %.6f\n", fill.seconds, (long long)runState.chunksOnDisk,
+                (long long)runState.chunksNotWritten, fill.peakBefore, fill.peakAfter, fill.barSeconds, fill.maxGap);
     return 0;
 }
 

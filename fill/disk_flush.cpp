@@ -7,9 +7,9 @@
 
 namespace {
 
-// The first flush comes after 8 MiB: about 0.2 s on a 40 MB/s disk, and
+// The first flush comes after 4 MiB: about 0.1 s on a 40 MB/s disk, and
 // soon enough on a faster one for the budget to grow from its measure.
-constexpr LONGLONG kFirstBudget = 8 * CHUNK_SIZE;
+constexpr LONGLONG kFirstBudget = 4 * CHUNK_SIZE;
 // At least one chunk goes between two flushes, at most 1 GiB (on a fast
 // disk the fill's own pace keeps the budget far below that).
 constexpr LONGLONG kLeastBudget = CHUNK_SIZE;

@@ -7,10 +7,15 @@
 // since the flush before, so it is what the disk really keeps up with, not
 // how fast the system accepts data into memory). The data held only in
 // memory then stays within that time of the disk, and a flush, which blocks
-// the window, lasts about that long at most: on a 40 MB/s disk the window
-// still handles a message every quarter of a second. The budget starts
-// small, grows at most twofold per flush (one lucky measure cannot make a
-// long flush) and shrinks at once when the disk slows down.
+// the window, lasts about that long: on a 40 MB/s disk the window still
+// handles a message every quarter of a second. The time is an eighth of a
+// second rather than a quarter because a disk does not keep one speed: a
+// journal commit or a stall of the disk made single flushes of that size
+// take twice as long on a 40 MB/s disk. Flushing more often than that costs
+// a commit each time for nothing (measured: the same total time as dd with
+// conv=fdatasync). The budget starts small, grows at most twofold per flush
+// (one lucky measure cannot make a long flush) and shrinks at once when the
+// disk slows down.
 //
 // A file handle lives only within one chunk's write, so a flush is made on
 // the chunk's own handle when due (FlushOpenFile, from WriteChunk), or by
@@ -19,9 +24,8 @@
 
 #include "platform/win32.h"
 
-// The share of a second of the disk's speed the data held only in memory
-// may reach.
-constexpr double kFlushSeconds = 0.2;
+// How much of the disk's time the data held only in memory may be worth.
+constexpr double kFlushSeconds = 0.125;
 
 // Resets the counts and the pacing at the start of a run.
 void BeginFlushPacing();

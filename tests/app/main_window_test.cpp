@@ -359,6 +359,7 @@ TEST(MainWindow, AnEarlierFileThatIsNoFillerFileIsAskedAbout)
                      EXPECT_EQ(MessageBoxText(box), L"Ya existe \u00ab" + file.wide +
                                                         L"\u00bb y no es un fichero de relleno. \u00bfBorrarlo y llenarlo?");
                      EXPECT_TRUE(Enabled(w, IDC_PLAY)) << "no run before the answer";
+                     EXPECT_FALSE(IsWindowEnabled(w)) << "the window waits for the answer";
                      if (c.yes) {
                          PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
                      } else if (std::string(c.how) == "No") {
@@ -371,7 +372,10 @@ TEST(MainWindow, AnEarlierFileThatIsNoFillerFileIsAskedAbout)
             When("the box is gone", [](HWND) { return FindMessageBox(L"Programador") == nullptr; }),
             c.yes ? When("a few chunks", [&](HWND) { return file.Size() >= 2 * CHUNK_SIZE; },
                          [](HWND w) { PostClick(w, IDC_STOP); })
-                  : After(300, [](HWND w) { EXPECT_TRUE(Enabled(w, IDC_EXIT)) << "no run started"; }),
+                  : After(300, [](HWND w) {
+                        EXPECT_TRUE(Enabled(w, IDC_EXIT)) << "no run started";
+                        EXPECT_TRUE(IsWindowEnabled(w));
+                    }),
             c.yes ? RunEnded() : After(0),
             Exit(),
         });
