@@ -189,19 +189,23 @@ fault_disk_extent() {
     }'
 }
 
+# Every step is allowed to fail (each is tried whatever came before, also
+# under set -e): it runs on the way out of a script that failed.
 fault_disk_stop() {
   [ -n "$FAULT_DISK_DIR" ] || return 0
-  [ -n "$FAULT_DISK_DEV" ] && _fault_disk_umount
-  [ -n "$FAULT_DISK_DEV" ] && losetup -d "$FAULT_DISK_DEV" 2>/dev/null
+  if [ -n "$FAULT_DISK_DEV" ]; then
+    _fault_disk_umount || true
+    losetup -d "$FAULT_DISK_DEV" 2>/dev/null || true
+  fi
   if mountpoint -q "$FAULT_DISK_DIR/fuse"; then
-    fusermount3 -u "$FAULT_DISK_DIR/fuse" 2>/dev/null || fusermount3 -u -z "$FAULT_DISK_DIR/fuse"
+    fusermount3 -u "$FAULT_DISK_DIR/fuse" 2>/dev/null || fusermount3 -u -z "$FAULT_DISK_DIR/fuse" || true
   fi
   if [ -n "$FAULT_DISK_PID" ]; then
     local tries
     for tries in $(seq 50); do kill -0 "$FAULT_DISK_PID" 2>/dev/null || break; sleep 0.1; done
-    kill "$FAULT_DISK_PID" 2>/dev/null
-    wait "$FAULT_DISK_PID" 2>/dev/null
+    kill "$FAULT_DISK_PID" 2>/dev/null || true
+    wait "$FAULT_DISK_PID" 2>/dev/null || true
   fi
-  rm -rf "$FAULT_DISK_DIR"
+  rm -rf "$FAULT_DISK_DIR" || true
   FAULT_DISK_DIR= FAULT_DISK_MNT= FAULT_DISK_DEV= FAULT_DISK_CONTROL= FAULT_DISK_PID= FAULT_DISK_FILE=
 }

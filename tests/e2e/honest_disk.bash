@@ -38,7 +38,9 @@ hd_wait_box() {
   done
 }
 
-# hd_box_gone TEXT: waits for the box that says TEXT to close.
+# hd_box_gone TEXT: waits for the box that says TEXT to close. (The program
+# is ended only after that: a Ctrl+C sent while the box was still closing
+# was seen lost in the terminal.)
 hd_box_gone() {
   local deadline=$((SECONDS + 10))
   while home_box "$1" >/dev/null; do
@@ -89,9 +91,9 @@ scenario_slow() {
   hd_disk 256M
   fault_disk_set "speed 40"
   home_launch "$FAULT_DISK_MNT"
-  local start=$SECONDS started
-  started=$(date +%s%N)
+  local started
   home_play 1 "$NAME"
+  started=$(date +%s%N)
   hd_wait_box 180 'Disco lleno: escritos [0-9]+ de 1024 MiB\.'
   # The stick is pulled the moment the box shows.
   fault_disk_set pull
@@ -111,7 +113,7 @@ scenario_slow() {
   # The clock is the real time of the run, which ended before the box was
   # seen here: it may show a second less (it counts whole seconds).
   [ "$clock" -le $((elapsed_ms / 1000 + 1)) ] && [ "$clock" -ge $((elapsed_ms / 1000 - 2)) ] ||
-    fail "the clock showed ${clock}s at the box, seen ${elapsed_ms} ms after Play"
+    fail "the clock showed ${clock}s at the box, seen ${elapsed_ms} ms after Play was pressed"
   say "box \"$box\" after $elapsed_ms ms, clock ${clock}s; the disk had taken $((on_disk / MIB)) MiB;" \
     "pulled then, it holds the $n MiB"
 }
@@ -141,26 +143,31 @@ scenario_pulled() {
 scenario_region() {
   echo "  $HOME_NAME: 4 MiB under the file fail"
   hd_disk 256M
-  # Where a file of this name goes on this disk: ext4 puts a new file of the
-  # folder where it put the last one. MiB 100 of it is made to fail.
-  dd if=/dev/zero of="$FAULT_DISK_MNT/$NAME" bs=1M count=128 conv=fsync status=none || fail "the trial file"
-  local start length n
-  read -r start length <<<"$(fault_disk_extent "$FAULT_DISK_MNT/$NAME" 100)"
-  [ -n "$start" ] || fail "MiB 100 of the trial file was not found on the disk"
+  # Where the file can go: the room a trial file takes on this disk. The run
+  # fills the disk, but where it starts is the file system's choice, so a
+  # few stretches of 4 MiB in that room fail, and the run meets one of them.
+  dd if=/dev/zero of="$FAULT_DISK_MNT/$NAME" bs=1M count=160 conv=fsync status=none || fail "the trial file"
+  local k start length n regions=()
+  for k in 30 70 110 150; do
+    read -r start length <<<"$(fault_disk_extent "$FAULT_DISK_MNT/$NAME" $k)"
+    [ -n "$start" ] || fail "MiB $k of the trial file was not found on the disk"
+    regions+=("fail $start 4M")
+  done
   rm "$FAULT_DISK_MNT/$NAME" && sync
-  fault_disk_set "fail $start 4M"
+  fault_disk_set "${regions[@]}"
   home_launch "$FAULT_DISK_MNT"
   home_play 1 "$NAME"
   hd_wait_box 120 '(No se pudo escribir todo el fichero|Disco lleno): escritos [0-9]+ de 1024 MiB\.'
   home_keep region
-  [ "$(fault_disk_stat errors)" -gt 0 ] || fail "the run never touched the failing region ($start, 4 MiB); box: $box"
+  [ "$(fault_disk_stat errors)" -gt 0 ] || fail "the run never touched the failing regions (${regions[*]}); box: $box"
   case $box in Disco*) fail "the box says the disk is full, but a region failed under the file: $box" ;; esac
   n=$(hd_written_of "$box")
   home_key_enter
+  hd_box_gone "No se pudo escribir"
   home_quit
   fault_disk_remount || fail "the remount failed"
   hd_check_chunks "$FAULT_DISK_MNT/$NAME" "$n"
-  say "box \"$box\"; the file is cut back to those $n MiB and reads back whole"
+  say "box \"$box\"; the file is cut back to those $n MiB and reads back whole (the regions still failing)"
 }
 
 scenario_read_only() {
@@ -173,10 +180,11 @@ scenario_read_only() {
   hd_wait_box 20 "No se pudo escribir «$NAME»: [^«»]+\."
   home_keep read-only
   local took=$((SECONDS - started)) clock
-  clock=$(home_clock_seconds)
-  [ "$clock" -le 1 ] || fail "the clock ran to ${clock}s before the box"
   [ ! -e "$FAULT_DISK_MNT/$NAME" ] || fail "a file was made on a read-only disk"
   home_key_enter
+  hd_box_gone "No se pudo escribir"
+  clock=$(home_clock_seconds)
+  [ "$clock" -ge 0 ] && [ "$clock" -le 1 ] || fail "the clock ran to ${clock}s before the box"
   home_quit
   say "box \"$box\" within ${took}s, clock ${clock}s"
 }
@@ -194,28 +202,19 @@ scenario_compressing() {
   hd_wait_box 240 'El disco solo ocupó [0-9]+ MiB por los 1024 MiB escritos: comprime o no guarda los ceros, así que no está lleno\.'
   home_keep compressing
   home_key_enter
+  hd_box_gone "El disco solo"
   home_quit
   [ "$(file_size "$FAULT_DISK_MNT/$NAME")" = $((1024 * MIB)) ] || fail "the file is not 1 GiB"
   say "box \"$box\""
-}
-
-# hd_program_is_honest: the program has the boxes these scenarios look for
-# (as 8-bit or UTF-16 text), so a build from before them skips instead of
-# failing every scenario.
-hd_program_is_honest() {
-  local text="no es un fichero de relleno"
-  LC_ALL=C grep -aqF "$text" "$HOME_PROGRAM" ||
-    LC_ALL=C grep -aqP "$(sed 's/./&\\x00/g' <<<"$text")" "$HOME_PROGRAM"
 }
 
 # hd_run_all: every scenario on the home sourced; HONEST_DISK_ONLY="slow
 # region" runs only those.
 hd_run_all() {
   local why name
+  mkdir -p "$root/build/e2e"
   # In this shell, not in $(...): what it sets up is needed here.
   home_ready >"$root/build/e2e/honest-disk-why.txt" || skip "$(cat "$root/build/e2e/honest-disk-why.txt")"
-  hd_program_is_honest ||
-    skip "$HOME_PROGRAM has not the honest-to-the-disk run yet (no \"no es un fichero de relleno\" box in it)"
   for name in ${HONEST_DISK_ONLY:-not_filler slow pulled region read_only compressing}; do
     if [ "$name" != not_filler ] && ! why=$(fault_disk_available); then
       skip "the fault disk: $why (the steps before passed)"

@@ -114,6 +114,22 @@ std::vector<std::wstring> Lines(const std::wstring& text)
     return lines;
 }
 
+// The rows a line of text takes in a static control WIDTH wide, which breaks
+// it at spaces (inside a word only when the word alone is too wide).
+int RowsOf(const std::wstring& line, int width)
+{
+    int rows = 1;
+    size_t start = 0;
+    while (width > 0 && line.size() - start > static_cast<size_t>(width)) {
+        size_t space = line.rfind(L' ', start + static_cast<size_t>(width));
+        size_t next = space != std::wstring::npos && space > start ? space : start + static_cast<size_t>(width);
+        while (next < line.size() && line[next] == L' ') ++next;
+        start = next;
+        ++rows;
+    }
+    return rows;
+}
+
 // The box stands centred over `over` (its owner, or else the window that was
 // active: the one the person is looking at), or over the screen when there
 // is none; creating it keeps it on the screen.
@@ -128,7 +144,9 @@ HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstri
     SIZE screen = standin::ScreenSize();
     int clientW = std::max({textWidth + 4, buttons * (kButtonWidth + 2) + 2, static_cast<int>(caption.size()) + 4});
     clientW = std::min<int>(clientW, std::max<int>(screen.cx - 2, 1));
-    int textRows = static_cast<int>(lines.size());
+    // A text wider than the screen goes on over more rows, as Windows wraps it.
+    int textRows = 0;
+    for (const std::wstring& l : lines) textRows += RowsOf(l, clientW - 4);
     int clientH = textRows + 4;
     int windowW = clientW + 2, windowH = clientH + 2;
     RECT area{0, 0, screen.cx, screen.cy};
