@@ -29,6 +29,35 @@ bench_homes() {
   esac
 }
 
+# bench_fill_options EXTRA ARGS...: reads the command line of a benchmark of
+# fills, [--home posix|windows|both] [--gib N] [--rounds R] [FOLDER], into
+# home, gib, rounds and folder (defaults both, 2, 3 and none); with EXTRA
+# "[--speed MBPS]" it takes --speed too, into speed. A wrong one shows the
+# usage (bench_fill_usage) and exits 2.
+bench_fill_options() {
+  bench_fill_extra=$1
+  shift
+  home=both gib=2 rounds=3 speed= folder=
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --home) home=${2:-}; shift 2 ;;
+      --gib) gib=${2:-}; shift 2 ;;
+      --rounds) rounds=${2:-}; shift 2 ;;
+      --speed) [ -n "$bench_fill_extra" ] || bench_fill_usage; speed=${2:-}; shift 2 ;;
+      -*) bench_fill_usage ;;
+      *) [ -z "$folder" ] || bench_fill_usage; folder=$1; shift ;;
+    esac
+  done
+  [[ $gib =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ ]] || bench_fill_usage
+  [ -z "$speed" ] || [[ $speed =~ ^[0-9]+$ ]] || bench_fill_usage
+  # The fill picks its size in the program's capacity list.
+  bench_check_gib "$gib"
+}
+bench_fill_usage() {
+  echo "usage: $0 [--home posix|windows|both] [--gib N] [--rounds R] ${bench_fill_extra:+$bench_fill_extra }[FOLDER]" >&2
+  exit 2
+}
+
 # bench_check_gib GIB: a size of the capacity list, as the program offers.
 bench_check_gib() {
   case " 1 2 3 4 5 10 20 30 40 50 100 200 " in

@@ -34,21 +34,8 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
-home=both gib=2 rounds=3 speed= folder=
-usage() { echo "usage: $0 [--home posix|windows|both] [--gib N] [--rounds R] [--speed MBPS] [FOLDER]" >&2; exit 2; }
-while [ $# -gt 0 ]; do
-  case $1 in
-    --home) home=${2:-}; shift 2 ;;
-    --gib) gib=${2:-}; shift 2 ;;
-    --rounds) rounds=${2:-}; shift 2 ;;
-    --speed) speed=${2:-}; shift 2 ;;
-    -*) usage ;;
-    *) [ -z "$folder" ] || usage; folder=$1; shift ;;
-  esac
-done
-[[ $gib =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ ]] && [ "$rounds" -ge 1 ] || usage
-[ -z "$speed" ] || [[ $speed =~ ^[0-9]+$ ]] || usage
-bench_check_gib "$gib"
+bench_fill_options "[--speed MBPS]" "$@"
+[ "$rounds" -ge 1 ] || bench_fill_usage
 homes=$(bench_homes "$home")
 for h in $homes; do bench_build "$h" fill_throughput; done
 

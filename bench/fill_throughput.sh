@@ -44,20 +44,8 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
-home=both gib=2 rounds=3 folder=
-usage() { echo "usage: $0 [--home posix|windows|both] [--gib N] [--rounds R] [FOLDER]" >&2; exit 2; }
-while [ $# -gt 0 ]; do
-  case $1 in
-    --home) home=${2:-}; shift 2 ;;
-    --gib) gib=${2:-}; shift 2 ;;
-    --rounds) rounds=${2:-}; shift 2 ;;
-    -*) usage ;;
-    *) [ -z "$folder" ] || usage; folder=$1; shift ;;
-  esac
-done
-[[ $gib =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ ]] && [ "$rounds" -ge 3 ] || usage
-# The fill picks its size in the program's capacity list.
-bench_check_gib "$gib"
+bench_fill_options "" "$@"
+[ "$rounds" -ge 3 ] || bench_fill_usage
 homes=$(bench_homes "$home")
 # The fill's file and dd's file stand side by side.
 folder=$(bench_folder "$folder" $((2 * gib))) || exit 1

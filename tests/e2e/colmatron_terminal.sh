@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # build/posix/colmatron in a terminal, as a person uses it: a tmux pane of
-# 100 x 30 driven by tests/e2e/drive_terminal.bash. Each step's screen is
+# 100 x 30 driven by tests/e2e/home_terminal.bash. Each step's screen is
 # kept as text in build/e2e/terminal-*.txt.
 #
 #   1. the window as it opens; a rejected name and its message box; a run of
@@ -9,15 +9,9 @@
 #   2. Ctrl+C during a run ends the run and the program (scenarios.bash);
 #   3. as root: a full disk (a small tmpfs) and the box that says so
 #      (scenarios.bash).
-set -uo pipefail
-cd "$(dirname "$0")/../.."
-root=$PWD
-out=$root/build/e2e
-. tests/e2e/lib.bash
-command -v tmux >/dev/null || skip "tmux is not installed (scripts/setup test installs it)"
-[ -x "$root/build/posix/colmatron" ] || skip "$root/build/posix/colmatron is not built (scripts/test or scripts/run build it)"
-. tests/e2e/drive_terminal.bash
+. "$(dirname "$0")/on_home.bash" terminal
 . tests/e2e/scenarios.bash
+home_ready
 
 work=$out/terminal-run
 disk=$out/terminal-disk
@@ -27,7 +21,6 @@ cleanup() {
   rm -rf "$work" "$disk"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
 
 room_for_run_or_skip "$out"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Colmatron.exe under Wine, in a virtual X display of its own, used as a
-# person would: driven by tests/e2e/drive_wine.bash (keys and clicks sent
+# person would: driven by tests/e2e/home_wine.bash (keys and clicks sent
 # with xdotool, what the screen shows read by tests/window_probe.exe). Each
 # step leaves a screenshot in build/e2e/wine-*.png.
 #
@@ -15,21 +15,16 @@
 #      (scenarios.bash);
 #   5. as root: a full disk (a small tmpfs) and the box that says so
 #      (scenarios.bash).
-set -uo pipefail
-cd "$(dirname "$0")/../.."
-root=$PWD
-out=$root/build/e2e
-. tests/e2e/lib.bash
-. tests/e2e/drive_wine.bash
+. "$(dirname "$0")/on_home.bash" wine
 . tests/e2e/scenarios.bash
 exe=$HOME_PROGRAM
 
-for tool in wine Xvfb xdotool import convert "$tools-objdump" "$tools-windres"; do
+# Everything under Wine runs in an X display of its own, never the one a
+# person may be sitting at (home_ready starts it).
+home_ready
+for tool in convert "$tools-objdump" "$tools-windres"; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup test installs it)"
 done
-[ -f "$exe" ] || skip "$exe is not built (scripts/test builds it)"
-[ -f "$probe_exe" ] || skip "$probe_exe is not built (scripts/test builds it)"
-mkdir -p "$out"
 
 echo "  1. the executable ($exe)"
 headers=$("$tools-objdump" -p "$exe") || fail "objdump cannot read $exe"
@@ -69,11 +64,6 @@ dependency=$(sed -n 2p <<<"$identities")
   fail "the manifest's dependency is not Microsoft.Windows.Common-Controls 6.0.0.0 $arch: $dependency"
 say "manifest: Colmatron.exe 0.0.0.0 $arch, depending on Microsoft.Windows.Common-Controls 6.0.0.0 $arch"
 
-# Everything below runs under Wine in an X display of its own, never the
-# one a person may be sitting at.
-unset DISPLAY
-xvfb_start >/dev/null 2>&1 || skip "Xvfb does not start here"
-
 work=$out/wine-run
 disk=$out/wine-disk
 cleanup() {
@@ -82,7 +72,6 @@ cleanup() {
   rm -rf "$work" "$disk"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
 
 echo "  2. on Windows 98"
 use_prefix "$out/win98" win98

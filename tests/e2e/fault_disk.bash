@@ -33,7 +33,8 @@
 # After fault_disk_start: FAULT_DISK_MNT (the mounted file system),
 # FAULT_DISK_DEV (the loop device), FAULT_DISK_FILE (the disk as fault-disk
 # serves it), FAULT_DISK_CONTROL (the control file), FAULT_DISK_FS (ext4,
-# btrfs or none). One disk at a time per script.
+# btrfs or none). One disk at a time per script. Needs lib.bash sourced
+# first.
 #
 # The first fault_disk_start adds fault_disk_stop to the script's EXIT trap
 # (before what is there). A script that sets its own EXIT trap afterwards
@@ -134,15 +135,7 @@ _fault_disk_mount() {
     "$FAULT_DISK_MNT" || { _fault_disk_say "mount of $FAULT_DISK_FS failed"; return 1; }
 }
 
-_fault_disk_umount() {
-  local tries
-  for tries in $(seq 50); do
-    mountpoint -q "$FAULT_DISK_MNT" || return 0
-    umount "$FAULT_DISK_MNT" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  umount -l "$FAULT_DISK_MNT"
-}
+_fault_disk_umount() { unmount "$FAULT_DISK_MNT"; }
 
 fault_disk_set() {
   local line

@@ -4,18 +4,9 @@
 # blank and a non-ASCII letter, which every quoting on the way must keep),
 # fills the other, and its own folder gets nothing.
 #
-# Needs lib.bash and a home sourced, $root set.
-
-grows() { [ "$(file_size "$1")" -gt "$2" ]; }
-
-# fa_ready: the home is up, or this check skips with the reason (home_ready
-# runs in this shell: it sets the home up).
-fa_ready() {
-  home_ready >"$root/build/e2e/folder-argument-why.txt" || skip "$(cat "$root/build/e2e/folder-argument-why.txt")"
-}
+# Needs lib.bash and a home sourced and set up (home_ready), $root set.
 
 fa_run() {
-  fa_ready
   local base=$root/build/e2e/folder-argument-$HOME_NAME
   rm -rf "$base"
   mkdir -p "$base/own" "$base/otra carpeta ñ"

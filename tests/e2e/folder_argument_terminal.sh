@@ -3,18 +3,12 @@
 # (its answer on the shell, exit 2, before the terminal is taken), and a
 # folder it fills (tests/e2e/folder_argument.bash, in tmux), named on the
 # terminal's status line.
-set -uo pipefail
-cd "$(dirname "$0")/../.."
-root=$PWD
-. tests/e2e/lib.bash
-. tests/e2e/home_terminal.bash
+. "$(dirname "$0")/on_home.bash" terminal
 . tests/e2e/folder_argument.bash
 trap 'home_end; rm -rf "${scratch:-}"' EXIT
-trap 'exit 1' INT TERM
 
-program=$root/build/posix/colmatron
-[ -x "$program" ] || skip "$program is not built"
-mkdir -p build/e2e
+home_ready
+program=$HOME_PROGRAM
 scratch=$(mktemp -d /tmp/colmatron-folder.XXXXXX)
 touch "$scratch/fichero"
 # A folder whose path leaves no room for a file name within 255 characters.

@@ -212,9 +212,7 @@ scenario_compressing() {
 # region" runs only those.
 hd_run_all() {
   local why name
-  mkdir -p "$root/build/e2e"
-  # In this shell, not in $(...): what it sets up is needed here.
-  home_ready >"$root/build/e2e/honest-disk-why.txt" || skip "$(cat "$root/build/e2e/honest-disk-why.txt")"
+  home_ready
   for name in ${HONEST_DISK_ONLY:-not_filler slow pulled region read_only compressing}; do
     if [ "$name" != not_filler ] && ! why=$(fault_disk_available); then
       skip "the fault disk: $why (the steps before passed)"

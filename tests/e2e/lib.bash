@@ -27,6 +27,15 @@ poll() {
 }
 
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+# grows FILE BYTES: FILE holds more than BYTES.
+grows() { [ "$(file_size "$1")" -gt "$2" ]; }
+
+# clock_seconds HH:MM:SS: the clock's time in seconds; -1 for what is not a
+# clock (none on the screen).
+clock_seconds() {
+  [[ $1 =~ ^([0-9]{2}):([0-9]{2}):([0-9]{2})$ ]] || { echo -1; return; }
+  echo $((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+}
 
 # free_mib DIR: MiB free on the filesystem of DIR.
 free_mib() { df -Pk "$1" | awk 'NR == 2 { print int($4 / 1024) }'; }

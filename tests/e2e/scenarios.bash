@@ -1,7 +1,7 @@
 # The end-to-end scenarios that are the same on both homes, written once
-# against the home_* calls that drive_terminal.bash and drive_wine.bash
-# implement (the list is at the top of drive_terminal.bash). Needs lib.bash
-# and one of the drivers sourced.
+# against the home_* calls that home_terminal.bash and home_wine.bash
+# implement (the list is at the top of home_terminal.bash). Needs lib.bash
+# and one of the homes sourced and set up (home_ready).
 #
 #   scenario_stopped_run FILE     a run just started is stopped by a click
 #   scenario_closed_during_run DIR
@@ -17,16 +17,9 @@ room_for_run_or_skip() {
     skip "a run of $RUN_GIB GiB needs $((RUN_GIB + 1)) GiB free in $1${2:+ $2}"
 }
 
-clock_seconds() {
-  local h m s
-  IFS=: read -r h m s <<<"$(home_clock_text)"
-  [ -n "$s" ] || { echo -1; return; }
-  echo $((10#$h * 3600 + 10#$m * 60 + 10#$s))
-}
-clock_at_least() { [ "$(clock_seconds)" -ge "$1" ]; }
+clock_at_least() { [ "$(home_clock_seconds)" -ge "$1" ]; }
 clock_is() { [ "$(home_clock_text)" = "$1" ]; }
 bar_beyond() { [ "$(home_bar)" -gt "$1" ]; }
-grows() { [ "$(file_size "$1")" -gt "$2" ]; }
 
 # check_cut_short FILE: the run that wrote FILE ended before its RUN_GIB,
 # and left whole filler chunks.

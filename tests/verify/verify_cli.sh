@@ -15,26 +15,9 @@ chunks=16
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/colmatron-verify.XXXXXX") || exit 1
 trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/checker_run.bash"
 cp "$probe" "$dir/" || exit 1
 cd "$dir" || exit 1
-
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
-# Runs the checker in the folder; out.txt and err.txt get what it printed,
-# without Windows' line ends.
-run() { # run EXPECTED_STATUS ARGS...
-  local expected=$1
-  shift
-  args=("$@")
-  "${runner[@]}" "$verify" "$@" >stdout.txt 2>stderr.txt
-  got=$?
-  tr -d '\r' <stdout.txt >out.txt
-  tr -d '\r' <stderr.txt >err.txt
-  [ "$got" = "$expected" ] || fail "'$*' ended with $got, not $expected: $(cat out.txt err.txt)"
-}
 runner=("$@")
 
 minutes_now() { echo $((10#$(date +%H) * 60 + 10#$(date +%M))); }

@@ -26,7 +26,6 @@ runner=("$@")
 chunk=1048576
 windows=
 [[ $verify == *.exe ]] && windows=1
-watchdog=60  # seconds; Wine's start takes a few
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/colmatron-verify-files.XXXXXX") || exit 1
 writer=
@@ -36,26 +35,9 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/checker_run.bash"
 cp "$probe" "$dir/" || exit 1
 cd "$dir" || exit 1
-
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
-# run EXPECTED_STATUS ARGS...: the checker under the watchdog; out.txt and
-# err.txt get what it printed, without Windows' line ends.
-run() {
-  local expected=$1
-  shift
-  timeout "$watchdog" "${runner[@]}" "$verify" "$@" >stdout.txt 2>stderr.txt
-  got=$?
-  tr -d '\r' <stdout.txt >out.txt
-  tr -d '\r' <stderr.txt >err.txt
-  [ "$got" = 124 ] && fail "'$*' was still running after ${watchdog}s"
-  [ "$got" = "$expected" ] || fail "'$*' ended with $got, not $expected: $(cat out.txt err.txt)"
-}
 filler() { # filler NAME CHUNKS: a real fill by the probe
   local out
   out=$(timeout 120 "${runner[@]}" "./$(basename "$probe")" 1 "$1" "$2" clock | tr -d '\r' | head -n 1)

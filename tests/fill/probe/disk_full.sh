@@ -10,19 +10,8 @@
 set -u
 probe=$1
 shift
-chunk=1048576
-
-if [ "$(id -u)" != 0 ]; then
-  echo "SKIP: mounting a small disk needs root"
-  exit 77
-fi
-disk=$(mktemp -d "${TMPDIR:-/tmp}/colmatron-full.XXXXXX") || exit 1
-cleanup() {
-  mountpoint -q "$disk" && umount "$disk"
-  rmdir "$disk"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$(dirname "$0")/small_disk.bash"
+small_disk_folder full "mounting a small disk needs root"
 
 probe_kib=$((($(stat -c %s "$probe") + 4095) / 4096 * 4))
 if ! mount -t tmpfs -o size=$((probe_kib + 4 * 1024 + 512))k colmatron-full "$disk"; then

@@ -11,19 +11,8 @@
 set -u
 probe=$1
 shift
-chunk=1048576
-
-if [ "$(id -u)" != 0 ]; then
-  echo "SKIP: mounting a read-only disk needs root (a read-only folder does not stop root)"
-  exit 77
-fi
-disk=$(mktemp -d "${TMPDIR:-/tmp}/colmatron-ro.XXXXXX") || exit 1
-cleanup() {
-  mountpoint -q "$disk" && umount "$disk"
-  rmdir "$disk"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$(dirname "$0")/small_disk.bash"
+small_disk_folder ro "mounting a read-only disk needs root (a read-only folder does not stop root)"
 
 status=0
 fail() {
