@@ -60,6 +60,19 @@ EOF
 }
 
 _tmx() { tmux -u -S "$_home_socket_dir/tmux.sock" -f "$out/tmux.conf" "$@"; }
+# Takes our tmux server down and waits until it is gone: a new session
+# asked of a server still going away is lost with it ("server exited
+# unexpectedly").
+_home_tmux_down() {
+  local server tries
+  server=$(_tmx display -p '#{pid}' 2>/dev/null) || server=
+  _tmx kill-server 2>/dev/null
+  [ -n "$server" ] || return 0
+  for tries in $(seq 50); do
+    [ -d "/proc/$server" ] || return 0
+    sleep 0.1
+  done
+}
 
 on_failure() {
   [ -f "$out/terminal-last.txt" ] || return 0
@@ -73,7 +86,7 @@ home_install() { cp "$HOME_PROGRAM" "$1/$HOME_FILE"; }
 # around it keeps the terminal settings from before and after, and the exit
 # code (written last), outside DIR: DIR may be a full or failing disk.
 home_launch() {
-  _tmx kill-server 2>/dev/null
+  _home_tmux_down
   rm -rf "$_home_state" && mkdir -p "$_home_state"
   _tmx new-session -d -s colmatron -x 100 -y 30 -c "$1" \
     "stty -g >'$_home_state/stty.before'; ./$HOME_FILE ${2+$(printf '%q' "$2")}; code=\$?
@@ -164,7 +177,7 @@ home_kill() {
   local pane child
   pane=$(_tmx display -p -t colmatron '#{pane_pid}' 2>/dev/null)
   for child in $(pgrep -P "${pane:-0}" 2>/dev/null); do kill -9 "$child" 2>/dev/null; done
-  _tmx kill-server 2>/dev/null
+  _home_tmux_down
   sleep 0.3
 }
 
