@@ -282,4 +282,56 @@ TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComes
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_PAUSE));
 }
 
+// A long one-line text is wrapped over several lines in a box of readable
+// width, not laid out on one line as wide as the screen: the text's control
+// is taller than that of a one-word box, and the box is narrower than the
+// screen and stands wholly on it.
+TEST_F(MessageBoxes, LongTextIsWrappedInABoxNarrowerThanTheScreen)
+{
+    struct Look {
+        RECT box{}, text{};
+        bool found = false;
+    };
+    auto look = [](const wchar_t* text) {
+        Look seen;
+        Drive(
+            L"Disco", [&] { return MessageBoxW(nullptr, text, L"Disco", MB_OK | MB_ICONWARNING); },
+            [&](HWND box) {
+                GetWindowRect(box, &seen.box);
+                for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                    WCHAR shown[256] = {};
+                    GetWindowTextW(c, shown, 256);
+                    if (std::wstring(shown) == text) {
+                        GetClientRect(c, &seen.text);
+                        seen.found = true;
+                    }
+                }
+                Tap(VK_RETURN);
+                return true;
+            });
+        return seen;
+    };
+    const wchar_t* kLong = L"El disco solo ocup\u00f3 4 MiB por los 512 MiB escritos: comprime o no guarda los ceros, "
+                           L"as\u00ed que no est\u00e1 lleno.";
+    const Look shortBox = look(L"texto");
+    const Look longBox = look(kLong);
+    ASSERT_TRUE(shortBox.found);
+    ASSERT_TRUE(longBox.found);
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int oneLine = shortBox.text.bottom - shortBox.text.top;
+    const int longH = longBox.text.bottom - longBox.text.top;
+    const int boxW = longBox.box.right - longBox.box.left;
+    RecordProperty("screen_width", screenW);
+    RecordProperty("box_width", boxW);
+    RecordProperty("text_width", longBox.text.right - longBox.text.left);
+    RecordProperty("one_line_height", oneLine);
+    RecordProperty("long_text_height", longH);
+    EXPECT_GE(longH, 2 * oneLine) << "the long text takes more than one line";
+    EXPECT_LT(boxW, screenW) << "the box is narrower than the screen";
+    EXPECT_GE(longBox.box.left, 0);
+    EXPECT_GE(longBox.box.top, 0);
+    EXPECT_LE(longBox.box.right, screenW);
+    EXPECT_LE(longBox.box.bottom, screenH);
+}
+
 }  // namespace
