@@ -54,26 +54,6 @@ void Screen::Restyle(int x, int y, Style style)
     cells_[size_t(y) * size_t(columns_) + size_t(x)].style = style;
 }
 
-std::u32string FromUtf16(std::wstring_view units)
-{
-    std::u32string out;
-    out.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char32_t u = char32_t(units[i]) & 0xFFFF;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size()) {
-            const char32_t low = char32_t(units[i + 1]) & 0xFFFF;
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                out.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        // A lone surrogate cannot be shown; it stands as the replacement character.
-        out.push_back(u >= 0xD800 && u <= 0xDFFF ? U'\uFFFD' : u);
-    }
-    return out;
-}
-
 std::string ToUtf8(std::u32string_view text)
 {
     std::string out;
@@ -119,30 +99,6 @@ std::u32string FromUtf8(std::string_view text)
         i += valid ? size_t(length) : 1;
     }
     return out;
-}
-
-int CharWidth(char32_t c)
-{
-    if (c < 0x300) return c < 0x20 ? 0 : 1;
-    if ((c >= 0x300 && c <= 0x36F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x20D0 && c <= 0x20FF) ||
-        (c >= 0xFE00 && c <= 0xFE0F)) {
-        return 0;
-    }
-    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-                      (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-                      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
-                      (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
-    return wide ? 2 : 1;
-}
-
-int TextWidth(std::u32string_view text)
-{
-    int width = 0;
-    for (char32_t c : text) width += CharWidth(c);
-    return width;
 }
 
 }  // namespace standin::terminal

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/text_layout.h"
 #include "platform/win32.h"
 
 namespace standin::terminal {
@@ -79,14 +80,14 @@ private:
 };
 
 // Text helpers shared by the painter and the front-end.
-std::u32string FromUtf16(std::wstring_view units);
+using standin::FromUtf16;
 std::string ToUtf8(std::u32string_view text);
 // Bytes that are not UTF-8 stand as the replacement character, one each.
 std::u32string FromUtf8(std::string_view text);
-// Columns a character takes: 2 for East Asian wide ones, 0 for combining
-// marks and other zero-width characters, 1 otherwise. Independent of the
-// locale, so the picture is the same everywhere.
-int CharWidth(char32_t ch);
-int TextWidth(std::u32string_view text);
+// Columns a character takes, and text wrapped to a width: the window
+// manager's own rule, so a window sized to its text shows it whole.
+using standin::CharWidth;
+using standin::TextWidth;
+using standin::WrapLines;
 
 }  // namespace standin::terminal

@@ -85,40 +85,6 @@ std::u32string WithoutMnemonics(std::u32string_view text)
     return out;
 }
 
-// Breaks text into lines no wider than width: at line ends, then at spaces,
-// and inside a word only when the word alone is too wide.
-std::vector<std::u32string> WrapLines(std::u32string_view text, int width)
-{
-    std::vector<std::u32string> lines;
-    if (width <= 0) return lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(U'\n', start);
-        if (end == std::u32string_view::npos) end = text.size();
-        std::u32string_view paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
-        if (paragraph.empty()) lines.emplace_back();
-        while (!paragraph.empty()) {
-            // The longest prefix that fits.
-            size_t fit = 0;
-            int used = 0;
-            while (fit < paragraph.size() && used + CharWidth(paragraph[fit]) <= width) used += CharWidth(paragraph[fit++]);
-            if (fit == 0) fit = 1;  // a character wider than the line still takes a line
-            if (fit < paragraph.size()) {
-                const size_t space = paragraph.substr(0, fit + 1).rfind(U' ');
-                if (space != std::u32string_view::npos && space > 0) fit = space;
-            }
-            std::u32string_view line = paragraph.substr(0, fit);
-            while (!line.empty() && line.back() == U' ') line.remove_suffix(1);
-            lines.emplace_back(line);
-            paragraph.remove_prefix(fit);
-            while (!paragraph.empty() && paragraph.front() == U' ') paragraph.remove_prefix(1);
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
 // A screen seen through a clipping rectangle: a child draws only inside its
 // parent's client area.
 struct Canvas {

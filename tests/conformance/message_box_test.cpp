@@ -282,4 +282,66 @@ TEST_F(MessageBoxes, TaskModalBoxWithoutCaptionDisablesTheThreadsWindowsAndComes
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_PAUSE));
 }
 
+// A one-line text longer than a readable line is wrapped over several lines
+// in a box of readable width, not laid out on one line as wide as the
+// screen: the text's control is taller than that of a one-word box, and the
+// box is narrower than the screen and stands wholly on it. Under Wine on a
+// 1280-pixel screen the rejected name's text (55 characters) takes two lines
+// and the full-disk one (115) three, in a box of 371 pixels.
+TEST_F(MessageBoxes, LongTextIsWrappedInABoxNarrowerThanTheScreen)
+{
+    struct Look {
+        RECT box{}, text{};
+        bool found = false;
+    };
+    auto look = [](const wchar_t* text) {
+        Look seen;
+        Drive(
+            L"Disco", [&] { return MessageBoxW(nullptr, text, L"Disco", MB_OK | MB_ICONWARNING); },
+            [&](HWND box) {
+                GetWindowRect(box, &seen.box);
+                for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                    WCHAR shown[256] = {};
+                    GetWindowTextW(c, shown, 256);
+                    if (std::wstring(shown) == text) {
+                        GetClientRect(c, &seen.text);
+                        seen.found = true;
+                    }
+                }
+                Tap(VK_RETURN);
+                return true;
+            });
+        return seen;
+    };
+    const Look oneWord = look(L"texto");
+    ASSERT_TRUE(oneWord.found);
+    const int oneLine = oneWord.text.bottom - oneWord.text.top;
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    RecordProperty("screen_width", screenW);
+    RecordProperty("one_line_height", oneLine);
+    const wchar_t* const texts[] = {
+        L"Tienes que escribir un nombre de fichero permitido ...",
+        L"El disco solo ocup\u00f3 4 MiB por los 512 MiB escritos: comprime o no guarda los ceros, "
+        L"as\u00ed que no est\u00e1 lleno.",
+    };
+    int n = 0;
+    for (const wchar_t* text : texts) {
+        SCOPED_TRACE(std::to_string(std::wstring(text).size()) + " characters");
+        const Look seen = look(text);
+        ASSERT_TRUE(seen.found);
+        const int height = seen.text.bottom - seen.text.top;
+        const int boxW = seen.box.right - seen.box.left;
+        const std::string key = "text" + std::to_string(++n);
+        RecordProperty(key + "_box_width", boxW);
+        RecordProperty(key + "_width", seen.text.right - seen.text.left);
+        RecordProperty(key + "_height", height);
+        EXPECT_GE(height, 2 * oneLine) << "the text takes more than one line";
+        EXPECT_LT(boxW, screenW) << "the box is narrower than the screen";
+        EXPECT_GE(seen.box.left, 0);
+        EXPECT_GE(seen.box.top, 0);
+        EXPECT_LE(seen.box.right, screenW);
+        EXPECT_LE(seen.box.bottom, screenH);
+    }
+}
+
 }  // namespace

@@ -132,7 +132,12 @@ home_bar() { screen_text | grep -o '[█▉▊▋▌▍▎▏▐▮■]' | wc -l
 home_bar_text() { echo "$(home_bar) cells"; }
 
 # A box is drawn over the window: its caption and its text are on the screen.
-home_box_says() { shows "$1" && shows "Programador"; }
+# box_text: what the message box says, its rows joined by single spaces: a
+# box wraps a long text over several rows, as under Windows.
+box_text() {
+  screen_text | sed -n 's/^[^║]*║\(.*\)║[^║]*$/\1/p' | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+home_box_says() { shows "Programador" && box_text | grep -qF -- "$1"; }
 home_box_gone() { hides "$1"; }
 # The screen's text with the frames taken away and its lines joined, so a
 # box's text that wraps reads as one line again.

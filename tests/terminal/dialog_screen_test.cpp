@@ -386,6 +386,82 @@ TEST_F(DemoDialogScreen, MessageBoxAppearsCentredOverTheWindow)
     EXPECT_TRUE(IsWindow(dialog_));
 }
 
+// The program's longest box, one line of 115 characters, wrapped over the
+// rows it needs in a box half the screen wide: every word is on the 80 x 25
+// screen. On a screen too low for all its rows the text is cut and the
+// button stays on the screen, so the box can still be answered.
+TEST_F(DemoDialogScreen, LongMessageBoxTextIsWrappedWholeAndItsButtonStaysOnTheScreen)
+{
+    const wchar_t* kText = L"El disco solo ocupó 4 MiB por los 512 MiB escritos: comprime o no guarda los ceros, "
+                           L"así que no está lleno.";
+    struct Seen {
+        std::string screen;
+        RECT box{}, ok{};
+    };
+    auto show = [&](int rows, bool painted) {
+        SetScreenSize(80, rows);
+        Seen seen;
+        const DWORD start = GetTickCount();
+        ScriptedFrontend script;
+        script.script = [&] {
+            HWND box = FindWindowW(L"#32770", L"Disco");
+            if (!box || !IsWindowVisible(box)) return;
+            if (GetTickCount() - start > 5000) {
+                ADD_FAILURE() << "watchdog: the message box did not close";
+                DestroyWindow(box);
+                return;
+            }
+            // Answered once a person could see it: the box and its button
+            // have painted (a screen lower than the dialog under the box
+            // shows only that it is too small, so there the layout is read).
+            const std::string screen = HeadlessScreenString();
+            if (painted && screen.find(">   OK   <") == std::string::npos) return;
+            seen.screen = screen;
+            seen.box = RectOf(box);
+            seen.ok = RectOf(GetDlgItem(box, IDOK));
+            // Keys reach no window while the screen is too small: a click
+            // on OK, as the program's own message would come, answers it.
+            if (painted) frontend_.Deliver({KeyEvent(VK_RETURN)});
+            else PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        SetFrontend(&script);
+        EXPECT_EQ(MessageBoxW(dialog_, kText, L"Disco", MB_OK | MB_ICONWARNING), IDOK);
+        SetFrontend(nullptr);
+        return seen;
+    };
+    ExpectText(show(25, true).screen, R"(
+
+
+
+
+
+
+
+                 ┌─ Diálogo de prueba ──────────────────────────────┐
+                 │              Capacidad del fichero               │
+                 │                                                  │
+                 │                                                 ▼│
+                 │  ╔═ Disco ════════════════════════════════════╗  │
+                 │  ║                                            ║  │
+                 │  ║  El disco solo ocupó 4 MiB por los 512     ║  │
+                 │  ║  MiB escritos: comprime o no guarda los    ║  │
+                 │  ║  ceros, así que no está lleno.             ║  │
+                 │  ║                                            ║  │
+                 │ [║                 >   OK   <                 ║ ]│
+                 │  ║                                            ║  │
+                 │  ╚════════════════════════════════════════════╝  │
+                 │┌────────────────────────────────────────────────┐│
+                 ││                                                ││
+                 │└────────────────────────────────────────────────┘│
+                 └──────────────────────────────────────────────────┘
+)");
+    const Seen low = show(8, false);
+    EXPECT_GE(low.box.top, 0);
+    EXPECT_LE(low.box.bottom, 8) << "the box fits the screen";
+    EXPECT_GE(low.ok.top, low.box.top);
+    EXPECT_LT(low.ok.top, low.box.bottom - 1) << "the OK button is inside the box, above its frame";
+}
+
 TEST_F(DemoDialogScreen, CtrlCAndAltF4AskTheWindowToCloseAsTheSystemCloseCommand)
 {
     static std::vector<WPARAM> commands;

@@ -9,10 +9,12 @@
 // active window while it is up; the window active before gets activation
 // back when it closes.
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/posix/text_layout.h"
 #include "platform/posix/user32/live_objects.h"
 #include "platform/posix/user32/window_manager.h"
 
@@ -100,53 +102,33 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM)
     return TRUE;
 }
 
-std::vector<std::wstring> Lines(const std::wstring& text)
-{
-    std::vector<std::wstring> lines(1);
-    for (WCHAR c : text) {
-        if (c == L'\r') continue;
-        if (c == L'\n') {
-            lines.emplace_back();
-        } else {
-            lines.back().push_back(c);
-        }
-    }
-    return lines;
-}
-
-// The rows a line of text takes in a static control WIDTH wide, which breaks
-// it at spaces (inside a word only when the word alone is too wide).
-int RowsOf(const std::wstring& line, int width)
-{
-    int rows = 1;
-    size_t start = 0;
-    while (width > 0 && line.size() - start > static_cast<size_t>(width)) {
-        size_t space = line.rfind(L' ', start + static_cast<size_t>(width));
-        size_t next = space != std::wstring::npos && space > start ? space : start + static_cast<size_t>(width);
-        while (next < line.size() && line[next] == L' ') ++next;
-        start = next;
-        ++rows;
-    }
-    return rows;
-}
-
 // The box stands centred over `over` (its owner, or else the window that was
 // active: the one the person is looking at), or over the screen when there
 // is none; creating it keeps it on the screen.
 HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstring& caption, UINT type)
 {
-    std::vector<std::wstring> lines = Lines(text);
+    const std::u32string chars = FromUtf16(text);
     int textWidth = 0;
-    for (const std::wstring& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
+    for (const std::u32string& l : WrapLines(chars, std::numeric_limits<int>::max())) textWidth = std::max(textWidth, TextWidth(l));
     const std::vector<BoxButton> kinds = ButtonsOf(type);
     const int defaultId = DefaultButtonOf(type);
     int buttons = static_cast<int>(kinds.size());
     SIZE screen = standin::ScreenSize();
-    int clientW = std::max({textWidth + 4, buttons * (kButtonWidth + 2) + 2, static_cast<int>(caption.size()) + 4});
+    // A long line is wrapped rather than laid out as wide as the screen:
+    // under Wine a box with a 115-character line is under a third of a
+    // 1280-pixel screen wide and holds the text in three lines. A cell is
+    // much wider than a pixel, so the same fraction would make a narrow
+    // column of the text in a terminal; half the screen's columns (40 of
+    // 80) gives the same three lines.
+    const int readable = std::max(screen.cx / 2, 1);
+    int clientW = std::max({std::min(textWidth, readable) + 4, buttons * (kButtonWidth + 2) + 2,
+                            static_cast<int>(caption.size()) + 4});
     clientW = std::min<int>(clientW, std::max<int>(screen.cx - 2, 1));
-    // A text wider than the screen goes on over more rows, as Windows wraps it.
-    int textRows = 0;
-    for (const std::wstring& l : lines) textRows += RowsOf(l, clientW - 4);
+    // The text takes as many rows as it needs wrapped to the box, the way the
+    // static control draws it; on a screen too low for them all the buttons
+    // stay on it and the text is cut instead.
+    int textRows = std::max<int>(1, static_cast<int>(WrapLines(chars, std::max(clientW - 4, 1)).size()));
+    textRows = std::min<int>(textRows, std::max<int>(screen.cy - 6, 1));
     int clientH = textRows + 4;
     int windowW = clientW + 2, windowH = clientH + 2;
     RECT area{0, 0, screen.cx, screen.cy};
