@@ -145,7 +145,7 @@ HWND CreateBox(HWND owner, HWND over, const std::wstring& text, const std::wstri
     w->dialog->messageBox = true;
     w->dialog->defId = static_cast<WORD>(defaultId);
     w->dialog->hasDefId = true;
-    Boxes()[box] = BoxState{type};
+    Boxes()[box] = BoxState{type, 0, {}};
     SetWindowLongPtrW(box, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(MessageBoxProc));
 
     CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE, 2, 1, clientW - 4, textRows, box,
