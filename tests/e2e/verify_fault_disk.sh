@@ -95,7 +95,7 @@ fill() {
   cp "$probe" "$FAULT_DISK_MNT/" || fail "cannot copy the fill probe onto the disk"
   local said
   said=$(cd "$FAULT_DISK_MNT" && timeout 120 ./fill_probe 1 relleno.bin $chunks clock | head -n 1)
-  [ "$said" = "written $chunks notwritten 0 diskfull 0 attempted $chunks" ] || fail "the fill said '$said'"
+  [ "$said" = "written $chunks ondisk $chunks notwritten 0 diskfull 0 attempted $chunks" ] || fail "the fill said '$said'"
   sync  # the file's place on the disk is known once it is written out
 }
 

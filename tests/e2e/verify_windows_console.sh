@@ -52,7 +52,7 @@ wine_use "$build"
 cp "$exe" "$probe" "$dir/" || fail "cannot copy the programs"
 cd "$dir" || fail "no scratch folder"
 said=$(./fill_probe 1 relleno.bin 16 clock | head -n 1)
-[ "$said" = "written 16 notwritten 0 diskfull 0 attempted 16" ] || fail "the fill said '$said'"
+[ "$said" = "written 16 ondisk 16 notwritten 0 diskfull 0 attempted 16" ] || fail "the fill said '$said'"
 cp relleno.bin copia.bin
 dd if=/dev/zero of=copia.bin bs=$CHUNK seek=2 count=1 conv=notrunc status=none
 winfolder=$(winepath -w "$dir" 2>/dev/null | tr -d '\r')
