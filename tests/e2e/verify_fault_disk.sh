@@ -76,6 +76,25 @@ expect() {
   say "$home: $intact intact, $unreadable unreadable ($4), exit 1, in $took s"
 }
 
+# expect_under_wine INTACT UNREADABLE FIRST LAST: the Windows build's report
+# of one failing region under Wine. Its unbuffered reads are not unbuffered
+# there (they go through Linux's cache, which reads and fails a region in
+# groups of up to 2 MiB, aligned), so a chunk that shares a group with the
+# region's first or last chunk fails with it; on Windows the reads bypass the
+# cache and go by sector. So: FIRST-LAST unreadable, and at most the chunk
+# before and the one after with them; every other chunk intact.
+expect_under_wine() {
+  local intact=$1 unreadable=$2 first=$3 last=$4
+  check windows
+  [ "$got" = 1 ] || fail "windows: exit status $got, not 1: $line"
+  [[ $line =~ \"intact\":([0-9]+),\"missing\":0,\"damaged\":0,\"repeats\":0,\"unreadable\":([0-9]+),\"unreadable_untried\":0,.*\"unreadable_ranges\":\[\[([0-9]+),([0-9]+)\]\],\"ok\":false ]] &&
+    [ $((BASH_REMATCH[1] + BASH_REMATCH[2])) = $chunks ] &&
+    [ "${BASH_REMATCH[3]}" -le "$first" ] && [ "${BASH_REMATCH[3]}" -ge $((first - 1)) ] &&
+    [ "${BASH_REMATCH[4]}" -ge "$last" ] && [ "${BASH_REMATCH[4]}" -le $((last + 1)) ] ||
+    fail "windows: the report is $line, not chunks $first-$last (and at most $((first - 1)), $((last + 1))) unreadable and the rest intact"
+  say "windows: ${BASH_REMATCH[1]} intact, ${BASH_REMATCH[2]} unreadable ([${BASH_REMATCH[3]},${BASH_REMATCH[4]}]), exit 1, in $took s (expected $intact and $unreadable, give or take a chunk at either end)"
+}
+
 # The file's chunks that have a byte on the disk in [START, START + LEN).
 chunks_on() {
   local start=$1 len=$2 k
@@ -108,7 +127,14 @@ under=$(chunks_on $bad_start $bad_len)
 [ -n "$under" ] || fail "no MiB of the file lies on the failing region: $(filefrag -v "$FAULT_DISK_MNT/relleno.bin")"
 count=$(wc -l <<<"$under")
 # Nothing remounted: what the fill left in memory must not hide the disk.
-for home in $homes; do expect "$home" $((chunks - count)) "$count" "$(ranges <<<"$under")"; done
+expect posix $((chunks - count)) "$count" "$(ranges <<<"$under")"
+if [[ $homes == *windows* ]]; then
+  if [ "$(ranges <<<"$under" | tr -cd ']' | wc -c)" = 1 ]; then
+    expect_under_wine $((chunks - count)) "$count" "$(head -n 1 <<<"$under")" "$(tail -n 1 <<<"$under")"
+  else
+    expect windows $((chunks - count)) "$count" "$(ranges <<<"$under")"
+  fi
+fi
 fault_disk_stop
 
 echo "  2. a region that goes bad after the fill, under MiB 45-48"
@@ -123,19 +149,7 @@ read -r start len <<<"$span"
   fail "MiB 45-48 of the file do not lie back to back on the disk: $(filefrag -v "$FAULT_DISK_MNT/relleno.bin")"
 fault_disk_set "fail-reads $start $len"
 expect posix $((chunks - 4)) 4 "[45,48]"
-# Under Wine the unbuffered reads are not (they go through Linux's cache,
-# which reads and fails a region in groups of up to 2 MiB, aligned): chunk
-# 49 shares a group with chunk 48 and fails with it. On Windows the reads
-# bypass the cache and go by sector. So here: 45-48 and at most 44 and 49,
-# every other chunk intact.
-if [[ $homes == *windows* ]]; then
-  check windows
-  [ "$got" = 1 ] || fail "windows: exit status $got, not 1: $line"
-  [[ $line =~ \"intact\":([0-9]+),\"missing\":0,\"damaged\":0,\"repeats\":0,\"unreadable\":([0-9]+),\"unreadable_untried\":0,.*\"unreadable_ranges\":\[\[(4[45]),(4[89])\]\],\"ok\":false ]] &&
-    [ $((BASH_REMATCH[1] + BASH_REMATCH[2])) = $chunks ] ||
-    fail "windows: the report is $line, not chunks 45-48 (and at most 44, 49) unreadable and the rest intact"
-  say "windows: ${BASH_REMATCH[1]} intact, ${BASH_REMATCH[2]} unreadable ([${BASH_REMATCH[3]},${BASH_REMATCH[4]}]), exit 1, in $took s"
-fi
+[[ $homes == *windows* ]] && expect_under_wine $((chunks - 4)) 4 45 48
 check posix
 slow=$took
 fault_disk_set heal
