@@ -122,6 +122,20 @@ bench_wine_start() {
   "$WINE_LOADER_CMD" cmd /c exit >/dev/null 2>&1 || true
 }
 
+# bench_fill_worker HOME POSIX_COPY WINDOWS_COPY: puts the fill worker of
+# HOME where the fill writes (starting Wine for the Windows home) and says
+# which home the lines below are for.
+bench_fill_worker() {
+  if [ "$1" = posix ]; then
+    cp "$bench_root/build/posix/bench/fill_throughput" "$2"
+    echo; echo "== POSIX (the stand-in, headless)"
+  else
+    cp "$bench_root/build/windows/bench/fill_throughput.exe" "$3"
+    bench_wine_start
+    echo; echo "== Windows (32-bit, under $("$WINE_LOADER_CMD" --version) in Xvfb; dd on the host)"
+  fi
+}
+
 bench_wine_stop() {
   if [ -n "${bench_wineserver:-}" ]; then
     # The server ends the prefix's processes (the services Wine started

@@ -105,14 +105,7 @@ echo "Fill throughput: $gib GiB into $folder ($(df -PT "$folder" | awk 'NR == 2 
 bench_load
 writers=(fill dd chunks loop)
 for h in $homes; do
-  if [ "$h" = posix ]; then
-    cp "$bench_root/build/posix/bench/fill_throughput" "$worker_posix"
-    echo; echo "== POSIX (the stand-in, headless)"
-  else
-    cp "$bench_root/build/windows/bench/fill_throughput.exe" "$worker_windows"
-    bench_wine_start
-    echo; echo "== Windows (32-bit, under $("$WINE_LOADER_CMD" --version) in Xvfb; dd on the host)"
-  fi
+  bench_fill_worker "$h" "$worker_posix" "$worker_windows"
   printf '%-6s %-7s %10s %10s %s\n' round step seconds MiB/s note
   fills=() dds=() chunks=() sleeps=() loops=() paced=() peaks=() bars=() unbarred=()
   for round in $(seq "$rounds"); do

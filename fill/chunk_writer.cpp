@@ -11,8 +11,6 @@
 
 namespace {
 
-bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
-
 // The file's length, or -1 when it cannot be read.
 LONGLONG EndOf(HANDLE file)
 {
@@ -62,6 +60,8 @@ ChunkResult WriteAt(HANDLE file, const BYTE* buffer, LONGLONG lengthBefore)
 }
 
 }  // namespace
+
+bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
 ChunkResult WriteChunk()
 {

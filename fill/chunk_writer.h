@@ -9,6 +9,8 @@
 // handle before it is closed. On NotWritten the last error says why.
 #pragma once
 
+#include "platform/win32.h"
+
 enum class ChunkResult {
     Written,     // the whole chunk went into the file (on disk once a flush covers it)
     NotWritten,  // skipped: no target, the file could not be opened, the write failed
@@ -17,3 +19,6 @@ enum class ChunkResult {
 };
 
 ChunkResult WriteChunk();
+
+// Whether a system error code says the disk is full.
+bool IsDiskFull(DWORD error);

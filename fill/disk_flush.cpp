@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fill/chunk_writer.h"
 #include "fill/fill_target.h"
 #include "fill/run_state.h"
 
@@ -14,8 +15,6 @@ constexpr LONGLONG kFirstBudget = 4 * CHUNK_SIZE;
 // disk the fill's own pace keeps the budget far below that).
 constexpr LONGLONG kLeastBudget = CHUNK_SIZE;
 constexpr LONGLONG kMostBudget = 1024 * CHUNK_SIZE;
-
-bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
 void PaceAfterFlush(LONGLONG bytes)
 {
@@ -34,6 +33,16 @@ void CutBackToDisk(HANDLE file)
     LARGE_INTEGER at;
     at.QuadPart = runState.onDiskEnd;
     if (SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) SetEndOfFile(file);  // a failure leaves the rest
+}
+
+// What was waiting to be flushed is not on the disk: it is no longer counted,
+// and the run ends; the last error stays the flush's.
+void NoteFlushFailed(DWORD error)
+{
+    runState.flushFailed = true;
+    if (IsDiskFull(error)) runState.diskFull = true;
+    runState.unflushedChunks = 0;
+    SetLastError(error);
 }
 
 }  // namespace
@@ -63,11 +72,8 @@ bool FlushOpenFile(HANDLE file)
 {
     if (!FlushFileBuffers(file)) {
         const DWORD error = GetLastError();
-        runState.flushFailed = true;
-        if (IsDiskFull(error)) runState.diskFull = true;
-        runState.unflushedChunks = 0;
         CutBackToDisk(file);
-        SetLastError(error);
+        NoteFlushFailed(error);
         return false;
     }
     PaceAfterFlush(runState.unflushedChunks * CHUNK_SIZE);
@@ -84,10 +90,7 @@ bool FlushFillerFile()
     if (file == INVALID_HANDLE_VALUE) {
         // The file cannot be reached to flush it (a disk that went away):
         // what was not flushed cannot be counted as on disk.
-        const DWORD error = GetLastError();
-        runState.flushFailed = true;
-        if (IsDiskFull(error)) runState.diskFull = true;
-        runState.unflushedChunks = 0;
+        NoteFlushFailed(GetLastError());
         return false;
     }
     const bool flushed = FlushOpenFile(file);
