@@ -154,10 +154,14 @@ bench_wine_stop() {
 # bench_stop_program ends it.
 program=
 bench_tmux() { tmux -L "colmatron-bench-$$" -f /dev/null "$@"; }
+# bench_pane_beside, when set, is a program started in the pane's session
+# first, in the background, as a child of the program.
 bench_start_terminal_program() { # [PROGRAM [ARGS...]]: build/posix/colmatron by default
   command -v tmux >/dev/null || bench_die "tmux is not installed (scripts/setup test)"
   [ $# -gt 0 ] || set -- "$bench_root/build/posix/colmatron"
-  bench_tmux new-session -d -x 80 -y 25 "exec env TERM=xterm-256color LC_ALL=C.UTF-8 $(printf '%q ' "$@")"
+  local beside=
+  [ -z "${bench_pane_beside:-}" ] || beside="$(printf '%q' "$bench_pane_beside") >/dev/null </dev/null & "
+  bench_tmux new-session -d -x 80 -y 25 "${beside}exec env TERM=xterm-256color LC_ALL=C.UTF-8 $(printf '%q ' "$@")"
   program=$(bench_tmux list-panes -F '#{pane_pid}')
   for _ in $(seq 50); do bench_tmux capture-pane -p | grep -q "Colmatron Profesional" && break; sleep 0.1; done
   bench_tmux capture-pane -p | grep -q "Colmatron Profesional" || bench_die "the program never showed its window in tmux"

@@ -10,8 +10,14 @@
 # from /proc), as a share of one core. An idle window wakes at every tick of
 # the system timer, as on Windows, so on POSIX each program is measured over
 # the same seconds as the tick floor, a plain POSIX process that only wakes
-# at each 15.625 ms tick (build/posix/bench/tick_floor), started once and
-# left running beside them: the ratio of the two cancels the machine's load.
+# at each 15.625 ms tick (build/posix/bench/tick_floor), started with each
+# program in its session and on its core: the ratio of the two, taken
+# second by second, cancels the machine's load, and the median of those
+# seconds over every round is the figure. (Sleep(1) alone, the stand-in's
+# own floor, shows how close to 1 the method itself comes.) The same
+# session matters: Linux schedules each session as one group (autogroup),
+# and the headless window in a session of its own measured 1.25 x a floor
+# outside it, 1.05 x one inside it.
 # Targets: the program idle in its window, and with a run held paused,
 # under 0.5 % of one core and within 1.1 x the tick floor.
 #   POSIX Sleep(1) alone     a process doing nothing but Sleep(1) on the
@@ -67,15 +73,38 @@ wine_others() {
   return 0
 }
 
+# The tick floor and each POSIX program are held on one core, the last:
+# woken at the same ticks, each wakeup then finds the same core in the
+# same state, where on two cores the share of one swings by a factor of
+# two from second to second with which core was asleep.
+pin_cpu=$(($(nproc) - 1))
+pin() { ! command -v taskset >/dev/null || taskset -a -p -c "$pin_cpu" "$1" >/dev/null 2>&1 || true; }
+
 # measure LABEL [NAME PIDS]...: the program's share, and beside it those of
 # the other processes named, over the same seconds. The program's share is
-# added to shares; beside the tick floor, the ratio of the two to ratios.
+# added to shares. Beside the tick floor the seconds are taken one by one:
+# the ratio of the program's CPU to the floor's in each second goes to
+# slices, and the round's median of them to ratios. A burst of other work
+# on the machine spoils a second or two, not the round.
 measure() {
-  local label=$1 names=(program) groups=("$program") before=() after=() i
+  local label=$1 names=(program) groups=("$program") before=() after=() i s floor=
+  local slice_before slice_after floor_before floor_after round_slices=()
   shift
-  while [ $# -ge 2 ]; do names+=("$1"); groups+=("$2"); shift 2; done
+  while [ $# -ge 2 ]; do names+=("$1"); groups+=("$2"); [ "$1" = tick-floor ] && floor=$2; shift 2; done
+  [ -z "$floor" ] || { pin "$program"; pin "$floor"; }
   for i in "${!groups[@]}"; do before[i]=$(bench_cpu_ns ${groups[i]}); done
-  sleep "$seconds"
+  slice_before=${before[0]}
+  [ -z "$floor" ] || floor_before=$(bench_cpu_ns $floor)
+  for s in $(seq "$seconds"); do
+    sleep 1
+    [ -n "$floor" ] || continue
+    slice_after=$(bench_cpu_ns "$program")
+    floor_after=$(bench_cpu_ns $floor)
+    [ $((floor_after - floor_before)) -le 0 ] ||
+      round_slices+=("$(bench_calc "printf \"%.3f\", $((slice_after - slice_before)) / $((floor_after - floor_before))")")
+    slice_before=$slice_after
+    floor_before=$floor_after
+  done
   for i in "${!groups[@]}"; do after[i]=$(bench_cpu_ns ${groups[i]}); done
   [ -d "/proc/$program" ] || bench_die "$label ended while it was measured"
   shares+=("$(share $((after[0] - before[0])))")
@@ -83,33 +112,33 @@ measure() {
   for i in "${!groups[@]}"; do
     [ "$i" = 0 ] || printf '   %s (%d) %s %%' "${names[i]}" "$(echo ${groups[i]} | wc -w)" \
       "$(share $((after[i] - before[i])))"
-    if [ "${names[i]}" = tick-floor ] && [ $((after[i] - before[i])) -gt 0 ]; then
-      ratios+=("$(bench_calc "printf \"%.2f\", $((after[0] - before[0])) / $((after[i] - before[i]))")")
-      printf ' (%s x)' "${ratios[-1]}"
-    fi
   done
+  if [ ${#round_slices[@]} -gt 0 ]; then
+    slices+=("${round_slices[@]}")
+    ratios+=("$(printf '%s\n' "${round_slices[@]}" | bench_median)")
+    printf ' (%.2f x, median of %d seconds)' "${ratios[-1]}" "${#round_slices[@]}"
+  fi
   echo
 }
 
 # The programs, each started in the background with its pid in program
-# and left to settle.
-start_posix_sleeps() {
-  "$bench_root/build/posix/bench/idle_window" --sleeps >/dev/null </dev/null &
+# and left to settle; on POSIX with a tick floor beside it, in its session,
+# with its pid in floor_pid.
+tick_floor_program=$bench_root/build/posix/bench/tick_floor
+start_posix_headless() { # [ARGS...]
+  "$tick_floor_program" >/dev/null </dev/null &
+  floor_pid=$!
+  "$bench_root/build/posix/bench/idle_window" "$@" >/dev/null </dev/null &
   program=$!
   sleep 2
 }
-start_posix_headless() {
-  "$bench_root/build/posix/bench/idle_window" >/dev/null </dev/null &
-  program=$!
-  sleep 2
+start_posix_sleeps() { start_posix_headless --sleeps; }
+start_posix_paused() { start_posix_headless --paused; }
+start_posix_terminal() { # [PROGRAM [ARGS...]]
+  bench_pane_beside=$tick_floor_program bench_start_terminal_program "$@"
+  floor_pid=$(pgrep -P "$program" -x tick_floor) || bench_die "no tick floor beside the program in tmux"
 }
-start_posix_paused() {
-  "$bench_root/build/posix/bench/idle_window" --paused >/dev/null </dev/null &
-  program=$!
-  sleep 2
-}
-start_posix_terminal() { bench_start_terminal_program; }
-start_posix_terminal_paused() { bench_start_terminal_program "$bench_root/build/posix/bench/terminal_idle_window" --paused; }
+start_posix_terminal_paused() { start_posix_terminal "$bench_root/build/posix/bench/terminal_idle_window" --paused; }
 start_windows_sleeps() {
   (cd "$bench_root/build/windows/bench" && exec "$WINE_LOADER_CMD" ./idle_window.exe --sleeps) >/dev/null 2>&1 &
   program=$!
@@ -129,6 +158,7 @@ rounds() {
   shift 2
   shares=()
   ratios=()
+  slices=()
   for _ in $(seq "$rounds"); do
     "$start"
     args=()
@@ -137,10 +167,11 @@ rounds() {
     done < <(printf '%s\n' "$@")
     measure "$label" "${args[@]}"
     bench_stop_program
+    stop_floor
   done
   summary+=("$(printf '%-26s %6s %%' "$label" "$(printf '%s\n' "${shares[@]}" | bench_median)")")
-  [ ${#ratios[@]} -eq 0 ] ||
-    floor_summary+=("$(printf '%-26s %6s x the tick floor' "$label" "$(printf '%s\n' "${ratios[@]}" | bench_median)")")
+  [ ${#slices[@]} -eq 0 ] ||
+    floor_summary+=("$(printf '%-26s %6.2f x the tick floor' "$label" "$(printf '%s\n' "${slices[@]}" | bench_median)")")
 }
 tmux_server() { bench_tmux display -p '#{pid}'; }
 tick_floor() { echo "$floor_pid"; }
@@ -154,14 +185,11 @@ summary=()
 floor_summary=()
 for h in $homes; do
   if [ "$h" = posix ]; then
-    "$bench_root/build/posix/bench/tick_floor" >/dev/null </dev/null &
-    floor_pid=$!
     rounds "POSIX Sleep(1) alone" start_posix_sleeps "tick-floor tick_floor"
     rounds "POSIX headless window" start_posix_headless "tick-floor tick_floor"
     rounds "POSIX terminal window" start_posix_terminal "tmux-server tmux_server" "tick-floor tick_floor"
     rounds "POSIX paused run" start_posix_paused "tick-floor tick_floor"
     rounds "POSIX terminal paused" start_posix_terminal_paused "tmux-server tmux_server" "tick-floor tick_floor"
-    stop_floor
   else
     bench_wine_start
     echo "(Windows: $("$WINE_LOADER_CMD" --version), Xvfb on $DISPLAY)"
@@ -174,6 +202,6 @@ for h in $homes; do
 done
 echo
 for line in "${summary[@]}"; do echo "median $line of one core (the program alone)"; done
-for line in "${floor_summary[@]}"; do echo "median $line, measured beside it"; done
+for line in "${floor_summary[@]}"; do echo "median $line, each second measured beside it"; done
 echo "target: the program idle in its window, and with a run held paused, under 0.5 % of one core and within"
 echo "1.1 x the tick floor"
