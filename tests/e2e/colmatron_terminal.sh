@@ -13,14 +13,7 @@
 . tests/e2e/scenarios.bash
 home_ready
 
-work=$out/terminal-run
-disk=$out/terminal-disk
-cleanup() {
-  home_end
-  unmount "$disk"
-  rm -rf "$work" "$disk"
-}
-trap cleanup EXIT
+scenario_places terminal
 
 room_for_run_or_skip "$out"
 

@@ -64,14 +64,7 @@ dependency=$(sed -n 2p <<<"$identities")
   fail "the manifest's dependency is not Microsoft.Windows.Common-Controls 6.0.0.0 $arch: $dependency"
 say "manifest: Colmatron.exe 0.0.0.0 $arch, depending on Microsoft.Windows.Common-Controls 6.0.0.0 $arch"
 
-work=$out/wine-run
-disk=$out/wine-disk
-cleanup() {
-  home_end
-  unmount "$disk"
-  rm -rf "$work" "$disk"
-}
-trap cleanup EXIT
+scenario_places wine
 
 echo "  2. on Windows 98"
 use_prefix "$out/win98" win98

@@ -7,8 +7,23 @@
 #   scenario_closed_during_run DIR
 #                                 the program is closed during a run
 #   scenario_full_disk DIR        as root: a full disk and the box that says so
+#
+# scenario_places NAME sets where they happen: work, a scratch folder, and
+# disk, the full disk's mount point, both under out and gone with the
+# program when the script ends.
 
 RUN_GIB=5  # long enough that no run below ends before it is stopped
+
+scenario_places() {
+  work=$out/$1-run
+  disk=$out/$1-disk
+  trap scenario_cleanup EXIT
+}
+scenario_cleanup() {
+  home_end
+  unmount "$disk"
+  rm -rf "$work" "$disk"
+}
 
 # room_for_run_or_skip DIR [NOTE]: skips, adding NOTE, unless DIR has room
 # for a run of RUN_GIB and some to spare.
