@@ -97,9 +97,10 @@ void InjectChar(WCHAR unit);
 // Mouse at screen coordinates; a left button change at that point.
 void InjectMouseButton(int x, int y, bool down);
 // The close command a person gives (a title bar's close box, Alt+F4 on the
-// desktop, Ctrl+C in the terminal): WM_SYSCOMMAND with SC_CLOSE posted to
-// the active window, as the system posts it. The window manager, not the
-// front-end, chooses which window that is.
+// desktop, Ctrl+C in the terminal): WM_SYSCOMMAND with SC_CLOSE, queued
+// behind the input that came before it and given to the window active when
+// it is taken, as Alt+F4 is. The window manager, not the front-end, chooses
+// which window that is.
 void InjectClose();
 
 }  // namespace standin

@@ -492,5 +492,38 @@ TEST_F(DemoDialogScreen, CtrlCAndAltF4AskTheWindowToCloseAsTheSystemCloseCommand
     }
 }
 
+// Enter that answers a box and Ctrl+C right after it, read from the
+// terminal in one go: the close command waits behind the key, as Alt+F4
+// would, so Enter answers the box and the close reaches the window under it.
+// (Had it gone first, it would have closed the box and left Enter to press
+// a button of the window.)
+TEST_F(DemoDialogScreen, CtrlCRightAfterTheEnterThatAnswersABoxClosesTheWindowUnderIt)
+{
+    int boxes = 0;
+    HWND answered = nullptr;
+    const DWORD start = GetTickCount();
+    ScriptedFrontend script;
+    script.script = [&] {
+        HWND box = FindWindowW(L"#32770", L"Aviso");
+        if (!box || !IsWindowVisible(box)) return;
+        if (GetTickCount() - start > 5000) {
+            ADD_FAILURE() << "watchdog: the message box did not close";
+            DestroyWindow(box);
+            return;
+        }
+        if (GetActiveWindow() != box || box == answered) return;
+        answered = box;
+        ++boxes;
+        frontend_.Deliver({KeyEvent(VK_RETURN), SimpleEvent(InputKind::Close)});
+    };
+    SetFrontend(&script);
+    ClickMiddleOf(Item(IDC_DEMO_NOTICE));
+    Settle();
+    SetFrontend(nullptr);
+    EXPECT_EQ(boxes, 1) << "Enter pressed the window's button and opened the box again";
+    EXPECT_FALSE(FindWindowW(L"#32770", L"Aviso"));
+    EXPECT_FALSE(IsWindow(dialog_)) << "Ctrl+C did not reach the window under the box";
+}
+
 }  // namespace
 }  // namespace standin::terminal

@@ -157,6 +157,18 @@ void NoteKeyTaken(const MSG& msg)
     }
 }
 
+// The close command goes to the window the person is looking at: the active
+// one, else the foreground one, else the topmost one shown.
+HWND CloseTarget()
+{
+    if (HWND a = Active()) return a;
+    if (HWND f = GetForegroundWindow()) return f;
+    for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it) {
+        if ((*it)->style & WS_VISIBLE) return (*it)->handle;
+    }
+    return nullptr;
+}
+
 // Keys go to the focus window; with no focus, to the active window as
 // system keys (as Windows does), and nowhere when nothing is active.
 HWND KeyTarget(UINT& message)
@@ -247,17 +259,13 @@ void InjectMouseButton(int x, int y, bool down)
 
 void InjectClose()
 {
-    // The window the person is looking at: the active one, else the
-    // foreground one, else the topmost one shown.
-    HWND target = GetActiveWindow();
-    if (!target) target = GetForegroundWindow();
-    if (!target) {
-        const std::vector<HWND> windows = TopLevelWindows();
-        for (auto hwnd = windows.rbegin(); hwnd != windows.rend() && !target; ++hwnd) {
-            if (IsWindowVisible(*hwnd)) target = *hwnd;
-        }
-    }
-    if (target) PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // In the input queue, behind the keys and clicks that came before it,
+    // as Alt+F4 would be: its window is chosen when it is taken.
+    MSG m{};
+    m.message = WM_SYSCOMMAND;
+    m.wParam = SC_CLOSE;
+    m.pt = wm::CursorPos();
+    wm::PostInput(m);
 }
 
 }  // namespace standin

@@ -148,6 +148,12 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
                 it = q.input.erase(it);
                 continue;
             }
+        } else if (m.message == WM_SYSCOMMAND && !m.hwnd) {
+            m.hwnd = CloseTarget();
+            if (!m.hwnd) {
+                it = q.input.erase(it);
+                continue;
+            }
         }
         if (!InRange(m.message, wMsgFilterMin, wMsgFilterMax) || !ForWindow(m.hwnd, hWnd)) {
             ++it;

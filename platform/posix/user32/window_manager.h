@@ -113,6 +113,7 @@ HWND Active();
 // ---- input (input.cpp)
 void NoteKeyTaken(const MSG& msg);  // the synchronous key state follows the messages taken
 HWND KeyTarget(UINT& message);      // where a key goes now, and as which message
+HWND CloseTarget();                 // where the close command a person gives goes now
 POINT CursorPos();
 
 // ---- dialogs (dialog.cpp)
