@@ -50,6 +50,24 @@ struct ScriptedFrontend final : Frontend {
     void Shutdown() override {}
 };
 
+// A front-end that, at each look at the input while the message box with
+// this caption is up and shown, hands it to answer. A box still up after
+// 5 s fails the test and is destroyed.
+void WatchBox(ScriptedFrontend& frontend, const wchar_t* caption, std::function<void(HWND box)> answer)
+{
+    const DWORD start = GetTickCount();
+    frontend.script = [=] {
+        HWND box = FindWindowW(L"#32770", caption);
+        if (!box || !IsWindowVisible(box)) return;
+        if (GetTickCount() - start > 5000) {
+            ADD_FAILURE() << "watchdog: the message box did not close";
+            DestroyWindow(box);
+            return;
+        }
+        answer(box);
+    };
+}
+
 class DemoDialogScreen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -336,23 +354,16 @@ TEST_F(DemoDialogScreen, TypedTextArrivesAsWmCharInUtf16)
 TEST_F(DemoDialogScreen, MessageBoxAppearsCentredOverTheWindow)
 {
     std::string shown;
-    const DWORD start = GetTickCount();
     ScriptedFrontend script;
-    script.script = [&] {
-        HWND box = FindWindowW(L"#32770", L"Aviso");
-        if (!box || !IsWindowVisible(box)) return;
-        if (shown.empty()) {
-            // Answered once a person could see it: the box and its button
-            // have painted.
-            const std::string screen = HeadlessScreenString();
-            if (screen.find(">   OK   <") == std::string::npos) return;
-            shown = screen;
-            frontend_.Deliver({KeyEvent(VK_RETURN)});
-        } else if (GetTickCount() - start > 5000) {
-            ADD_FAILURE() << "watchdog: the message box did not close";
-            DestroyWindow(box);
-        }
-    };
+    WatchBox(script, L"Aviso", [&](HWND) {
+        if (!shown.empty()) return;
+        // Answered once a person could see it: the box and its button
+        // have painted.
+        const std::string screen = HeadlessScreenString();
+        if (screen.find(">   OK   <") == std::string::npos) return;
+        shown = screen;
+        frontend_.Deliver({KeyEvent(VK_RETURN)});
+    });
     SetFrontend(&script);
     ClickMiddleOf(Item(IDC_DEMO_NOTICE));
     SetFrontend(nullptr);
@@ -401,16 +412,8 @@ TEST_F(DemoDialogScreen, LongMessageBoxTextIsWrappedWholeAndItsButtonStaysOnTheS
     auto show = [&](int rows, bool painted) {
         SetScreenSize(80, rows);
         Seen seen;
-        const DWORD start = GetTickCount();
         ScriptedFrontend script;
-        script.script = [&] {
-            HWND box = FindWindowW(L"#32770", L"Disco");
-            if (!box || !IsWindowVisible(box)) return;
-            if (GetTickCount() - start > 5000) {
-                ADD_FAILURE() << "watchdog: the message box did not close";
-                DestroyWindow(box);
-                return;
-            }
+        WatchBox(script, L"Disco", [&](HWND box) {
             // Answered once a person could see it: the box and its button
             // have painted (a screen lower than the dialog under the box
             // shows only that it is too small, so there the layout is read).
@@ -423,7 +426,7 @@ TEST_F(DemoDialogScreen, LongMessageBoxTextIsWrappedWholeAndItsButtonStaysOnTheS
             // on OK, as the program's own message would come, answers it.
             if (painted) frontend_.Deliver({KeyEvent(VK_RETURN)});
             else PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        };
+        });
         SetFrontend(&script);
         EXPECT_EQ(MessageBoxW(dialog_, kText, L"Disco", MB_OK | MB_ICONWARNING), IDOK);
         SetFrontend(nullptr);
@@ -501,21 +504,13 @@ TEST_F(DemoDialogScreen, CtrlCRightAfterTheEnterThatAnswersABoxClosesTheWindowUn
 {
     int boxes = 0;
     HWND answered = nullptr;
-    const DWORD start = GetTickCount();
     ScriptedFrontend script;
-    script.script = [&] {
-        HWND box = FindWindowW(L"#32770", L"Aviso");
-        if (!box || !IsWindowVisible(box)) return;
-        if (GetTickCount() - start > 5000) {
-            ADD_FAILURE() << "watchdog: the message box did not close";
-            DestroyWindow(box);
-            return;
-        }
+    WatchBox(script, L"Aviso", [&](HWND box) {
         if (GetActiveWindow() != box || box == answered) return;
         answered = box;
         ++boxes;
         frontend_.Deliver({KeyEvent(VK_RETURN), SimpleEvent(InputKind::Close)});
-    };
+    });
     SetFrontend(&script);
     ClickMiddleOf(Item(IDC_DEMO_NOTICE));
     Settle();
