@@ -47,7 +47,8 @@ wine_tests_unmanaged() {
 }
 
 # xvfb_start: starts a virtual X display unless one is set and answering;
-# exports DISPLAY and XVFB_PID.
+# exports DISPLAY, and keeps the pid of a display it started in XVFB_PID
+# (this shell's own), which xvfb_stop ends.
 xvfb_start() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
   local n

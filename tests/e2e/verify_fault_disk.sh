@@ -39,14 +39,15 @@ else
   say "ColmatronVerify.exe is not built or Wine cannot run it here: the POSIX home only"
 fi
 
+# xvfb_stop ends only a display that xvfb_start started here; one that was
+# set and answering is left alone.
 cleanup() {
   fault_disk_stop
-  [ -n "${started_xvfb:-}" ] && xvfb_stop
+  xvfb_stop
 }
 trap cleanup EXIT
 
 if [[ $homes == *windows* ]]; then
-  [ -n "${DISPLAY:-}" ] || started_xvfb=1
   xvfb_start || fail "no X display for Wine"
   wine_use "$root/build/windows"
 fi
