@@ -84,7 +84,7 @@ pin() { ! command -v taskset >/dev/null || taskset -a -p -c "$pin_cpu" "$1" >/de
 # the other processes named, over the same seconds. The program's share is
 # added to shares. Beside the tick floor the seconds are taken one by one:
 # the ratio of the program's CPU to the floor's in each second goes to
-# slices, and the round's median of them to ratios. A burst of other work
+# slices, and the round's median of them is shown. A burst of other work
 # on the machine spoils a second or two, not the round.
 measure() {
   local label=$1 names=(program) groups=("$program") before=() after=() i s floor=
@@ -115,8 +115,7 @@ measure() {
   done
   if [ ${#round_slices[@]} -gt 0 ]; then
     slices+=("${round_slices[@]}")
-    ratios+=("$(printf '%s\n' "${round_slices[@]}" | bench_median)")
-    printf ' (%.2f x, median of %d seconds)' "${ratios[-1]}" "${#round_slices[@]}"
+    printf ' (%.2f x, median of %d seconds)' "$(printf '%s\n' "${round_slices[@]}" | bench_median)" "${#round_slices[@]}"
   fi
   echo
 }
@@ -157,7 +156,6 @@ rounds() {
   local label=$1 start=$2 args=() i
   shift 2
   shares=()
-  ratios=()
   slices=()
   for _ in $(seq "$rounds"); do
     "$start"

@@ -139,11 +139,7 @@ box_text() {
 }
 home_box_says() { shows "Programador" && box_text | grep -qF -- "$1"; }
 home_box_gone() { hides "$1"; }
-# The screen's text with the frames taken away and its lines joined, so a
-# box's text that wraps reads as one line again.
-home_box() {
-  screen_text | sed 's/[│║┃╎┆┊]/ /g' | tr '\n' ' ' | tr -s ' ' | grep -oE -- "$1" | head -1 | grep .
-}
+home_box() { box_text | grep -oE -- "$1" | head -1 | grep .; }
 
 # click TEXT: a left click on the first cell of TEXT, sent as the terminal
 # would send it (SGR mouse reporting, which the program has switched on).

@@ -36,16 +36,14 @@ wine_can_run_32bit || skip "this machine cannot run the 32-bit ColmatronVerify.e
 mkdir -p "$out"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/colmatron-verify-console.XXXXXX") || fail "no scratch folder"
-started_xvfb=
 job=
 cleanup() {
   [ -n "$job" ] && kill "$job" 2>/dev/null
   wineserver -k 2>/dev/null
-  [ -n "$started_xvfb" ] && xvfb_stop
+  xvfb_stop  # only a display xvfb_start started here
   rm -rf "$dir"
 }
 trap cleanup EXIT
-[ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 || started_xvfb=1
 xvfb_start || fail "no X display"
 wine_use "$build"
 
